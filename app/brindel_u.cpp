@@ -1,0 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Brindel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/brindel_u.h"
+
+// Not written yet.

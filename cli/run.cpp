@@ -1,0 +1,3 @@
+// SPDX-FileCopyrightText: 2026 The Brindel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Not written yet.

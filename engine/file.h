@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 The Brindel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace brindel::engine {
+
+// A byte-stream file, open for reading or for writing, closed by its destructor. Every
+// operation that fails throws FileError naming the operation, the file and the system's reason.
+class File
+{
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file for reading only.
+    [[nodiscard]] static File openForReading(const std::string& path);
+    // Opens a file for writing, creating it when missing, without truncating it yet: the caller
+    // may check what it opened before truncate() (see OpenFilePair's same-file check).
+    [[nodiscard]] static File openForWriting(const std::string& path);
+    // Wraps a descriptor the caller owns (standard input or output); it is not closed.
+    [[nodiscard]] static File borrow(int fd, std::string name);
+
+    [[nodiscard]] bool isOpen() const noexcept { return m_fd >= 0; }
+    [[nodiscard]] const std::string& path() const noexcept { return m_path; }
+    [[nodiscard]] int descriptor() const noexcept { return m_fd; }
+
+    // Size in bytes.
+    [[nodiscard]] std::int64_t size() const;
+    // Reads up to buffer.size() bytes; returns how many came (0 at the end of the file).
+    // Interrupted reads are retried.
+    [[nodiscard]] std::size_t read(std::span<unsigned char> buffer);
+    // Reads until the buffer is full or the file ends; returns how many came.
+    [[nodiscard]] std::size_t readFull(std::span<unsigned char> buffer);
+    // Writes all bytes (short writes are continued) and returns their count.
+    std::size_t write(std::span<const unsigned char> bytes);
+    void seek(std::int64_t offset);
+    void truncate();
+    // Closes the file and reports a failure of the close; a closed file stays closed.
+    void close();
+
+private:
+    File(int fd, std::string path, bool owned) noexcept;
+    int m_fd = -1;
+    std::string m_path;
+    bool m_owned = true;
+};
+
+// True when both names lead to one file (same device and inode). False when either is missing.
+[[nodiscard]] bool sameFile(const std::string& a, const std::string& b) noexcept;
+
+// The size in bytes of a regular file, measured without opening it; 0 for a missing file and
+// for anything that is not a regular file (a directory, a FIFO, a socket, a device). Never
+// fails.
+[[nodiscard]] std::int64_t SizeOfFile(const std::string& name) noexcept;
+
+} // namespace brindel::engine

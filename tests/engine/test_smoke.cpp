@@ -1,0 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Brindel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/char_tables.h"
+
+#include <gtest/gtest.h>
+
+TEST(CharTables, repertoireHasFortyLetters)
+{
+    EXPECT_EQ(brindel::engine::kCzechRepertoire.size(), 40u);
+}
