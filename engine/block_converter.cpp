@@ -2,4 +2,329 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/block_converter.h"
 
-// Not written yet.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace brindel::engine {
+
+namespace {
+
+// Eight bytes at a time: a word without any high bit is plain ASCII, which no conversion
+// touches. Czech prose is mostly ASCII, so most words skip the per-byte lookups.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline std::uint64_t loadWord(const unsigned char* p) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline void storeWord(unsigned char* p, std::uint64_t word) noexcept
+{
+    std::memcpy(p, &word, sizeof word);
+}
+
+// The remap table of one pair of CharTables. Only bytes from 0x80 up are looked up, and the
+// positions are taken in order, so a byte held twice by `from` keeps its first position's
+// target, exactly as the linear search from position 1 would find it.
+constexpr ByteMap buildRemapTable(const CharTable& from, const CharTable& to) noexcept
+{
+    ByteMap map{};
+    std::array<bool, 256> taken{};
+    for (std::size_t b = 0; b < map.size(); ++b) {
+        map[b] = static_cast<unsigned char>(b);
+    }
+    for (std::size_t i = 0; i < kRepertoireSize; ++i) {
+        const unsigned char b = from[i];
+        if (b >= 0x80 && !taken[b]) {
+            taken[b] = true;
+            map[b] = to[i];
+        }
+    }
+    return map;
+}
+
+static_assert(buildRemapTable(kCharTableL, kCharTableW)[0x96] == 0xBE); // ľ
+static_assert(buildRemapTable(kCharTableL, kCharTableW)[0x41] == 0x41);
+static_assert(buildRemapTable(kCharTableW, kCharTableUS)[0x9A] == 's');
+static_assert(buildRemapTable(kCharTableW, kCharTableUS)[0x84] == 0x84); // „ is no letter
+
+constexpr unsigned char kFirstLead = 0xC3;
+constexpr unsigned char kLastLead = 0xC5;
+
+inline bool isLead(unsigned char b) noexcept
+{
+    return static_cast<unsigned char>(b - kFirstLead) <= kLastLead - kFirstLead;
+}
+
+} // namespace
+
+ByteMap makeRemapTable(const CharTable& from, const CharTable& to) noexcept
+{
+    return buildRemapTable(from, to);
+}
+
+void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
+{
+    unsigned char* p = block.data();
+    const std::size_t n = block.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if ((loadWord(p + i) & kHighBits) == 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < 8; ++k) {
+            p[i + k] = map[p[i + k]];
+        }
+    }
+    for (; i < n; ++i) {
+        p[i] = map[p[i]];
+    }
+}
+
+Utf8Encoder::Utf8Encoder(const CharTable& from) noexcept
+{
+    for (std::size_t b = 0; b < m_sequences.size(); ++b) {
+        m_sequences[b] = {static_cast<unsigned char>(b), 0};
+    }
+    std::array<bool, 256> taken{};
+    for (std::size_t i = 0; i < kRepertoireSize; ++i) {
+        const unsigned char b = from[i];
+        if (b >= 0x80 && !taken[b]) {
+            taken[b] = true;
+            m_sequences[b] = utf8Of(kCzechRepertoire[i]);
+        }
+    }
+}
+
+std::size_t Utf8Encoder::encode(std::span<const unsigned char> in,
+                                std::span<unsigned char> out) const noexcept
+{
+    const unsigned char* s = in.data();
+    unsigned char* d = out.data();
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+    std::size_t o = 0;
+    // Every step writes both bytes of an entry and advances by one or two: no branch on the
+    // letter. The second byte of a copied byte is overwritten by the next step; `out` holds
+    // 2 * n bytes and o <= 2 * i, so it always has room.
+    const auto step = [&](unsigned char b) {
+        const auto& sequence = m_sequences[b];
+        d[o] = sequence[0];
+        d[o + 1] = sequence[1];
+        o += sequence[1] != 0 ? 2u : 1u;
+    };
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t word = loadWord(s + i);
+        if ((word & kHighBits) == 0) {
+            storeWord(d + o, word);
+            o += 8;
+            continue;
+        }
+        for (std::size_t k = 0; k < 8; ++k) {
+            step(s[i + k]);
+        }
+    }
+    for (; i < n; ++i) {
+        step(s[i]);
+    }
+    return o;
+}
+
+Utf8Decoder::Utf8Decoder(const CharTable& to) noexcept
+{
+    for (std::size_t i = 0; i < kRepertoireSize; ++i) {
+        const auto sequence = utf8Of(kCzechRepertoire[i]);
+        unsigned char& entry = m_pairs[sequence[0] - kFirstLead][sequence[1] - 0x80u];
+        if (entry == 0) {
+            entry = to[i];
+        }
+    }
+}
+
+std::size_t Utf8Decoder::decode(std::span<const unsigned char> in,
+                                std::span<unsigned char> out) noexcept
+{
+    const unsigned char* s = in.data();
+    unsigned char* d = out.data();
+    const std::size_t n = in.size();
+    std::size_t i = 0;
+    std::size_t o = 0;
+
+    // The decoded byte of a lead byte and the byte after it; 0 when the two are no letter.
+    const auto letter = [this](unsigned char lead, unsigned char next) -> unsigned char {
+        const unsigned offset = static_cast<unsigned>(next) - 0x80u;
+        return offset < 0x40u ? m_pairs[lead - kFirstLead][offset] : 0;
+    };
+
+    if (m_heldLead >= 0 && n > 0) {
+        const auto lead = static_cast<unsigned char>(m_heldLead);
+        m_heldLead = -1;
+        const unsigned char decoded = letter(lead, s[0]);
+        if (decoded != 0) {
+            d[o++] = decoded;
+            i = 1;
+        } else {
+            d[o++] = lead;
+        }
+    }
+
+    // One byte, with the byte after it known to be in the block.
+    const auto step = [&]() {
+        const unsigned char b = s[i];
+        if (isLead(b)) {
+            const unsigned char decoded = letter(b, s[i + 1]);
+            if (decoded != 0) {
+                d[o++] = decoded;
+                i += 2;
+                return;
+            }
+        }
+        d[o++] = b;
+        ++i;
+    };
+
+    // Nine bytes ahead: the eighth byte of a word may need the byte after it.
+    while (i + 9 <= n) {
+        const std::uint64_t word = loadWord(s + i);
+        if ((word & kHighBits) == 0) {
+            storeWord(d + o, word);
+            i += 8;
+            o += 8;
+            continue;
+        }
+        const std::size_t end = i + 8;
+        while (i < end) {
+            step();
+        }
+    }
+    while (i + 1 < n) {
+        step();
+    }
+    if (i < n) {
+        // The last byte of the block has no byte after it here: a lead byte waits for the
+        // next block, anything else is written as it is.
+        const unsigned char b = s[i];
+        if (isLead(b)) {
+            m_heldLead = b;
+        } else {
+            d[o++] = b;
+        }
+    }
+    return o;
+}
+
+std::size_t Utf8Decoder::finish(std::span<unsigned char> out) noexcept
+{
+    if (m_heldLead < 0) {
+        return 0;
+    }
+    out[0] = static_cast<unsigned char>(m_heldLead);
+    m_heldLead = -1;
+    return 1;
+}
+
+struct BlockConverter::Impl
+{
+    Routine routine = Routine::Remap;
+    ByteMap map{};
+    std::optional<Utf8Encoder> encoder;
+    std::optional<Utf8Decoder> decoder;
+    std::vector<unsigned char> out;
+
+    // Room for the output of a block of `size` bytes: twice the block when encoding, one
+    // more byte (a held-back lead) when decoding.
+    std::span<unsigned char> outputFor(std::size_t size)
+    {
+        const std::size_t needed = routine == Routine::EncodeUtf8 ? 2 * size : size + 1;
+        if (out.size() < needed) {
+            out.resize(needed);
+        }
+        return out;
+    }
+};
+
+BlockConverter::BlockConverter(std::unique_ptr<Impl> impl) noexcept : m_impl(std::move(impl))
+{
+}
+
+BlockConverter::BlockConverter(const Conversion& conversion)
+{
+    const CharTable* source = charTable(conversion.source);
+    const CharTable* target = charTable(conversion.target);
+    switch (conversion.routine) {
+    case Routine::Remap:
+        *this = remap(*source, *target);
+        break;
+    case Routine::DecodeUtf8:
+        *this = decoding(*target);
+        break;
+    case Routine::EncodeUtf8:
+        *this = encoding(*source);
+        break;
+    }
+}
+
+BlockConverter::~BlockConverter() = default;
+BlockConverter::BlockConverter(BlockConverter&&) noexcept = default;
+BlockConverter& BlockConverter::operator=(BlockConverter&&) noexcept = default;
+
+BlockConverter BlockConverter::remap(const CharTable& from, const CharTable& to)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->routine = Routine::Remap;
+    impl->map = makeRemapTable(from, to);
+    return BlockConverter(std::move(impl));
+}
+
+BlockConverter BlockConverter::decoding(const CharTable& to)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->routine = Routine::DecodeUtf8;
+    impl->decoder.emplace(to);
+    impl->out.resize(kBlockSize + 1);
+    return BlockConverter(std::move(impl));
+}
+
+BlockConverter BlockConverter::encoding(const CharTable& from)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->routine = Routine::EncodeUtf8;
+    impl->encoder.emplace(from);
+    impl->out.resize(2 * kBlockSize);
+    return BlockConverter(std::move(impl));
+}
+
+std::span<const unsigned char> BlockConverter::convert(std::span<unsigned char> block)
+{
+    Impl& impl = *m_impl;
+    switch (impl.routine) {
+    case Routine::Remap:
+        remapBlock(block, impl.map);
+        return block;
+    case Routine::DecodeUtf8: {
+        const std::span<unsigned char> out = impl.outputFor(block.size());
+        return out.first(impl.decoder->decode(block, out));
+    }
+    case Routine::EncodeUtf8: {
+        const std::span<unsigned char> out = impl.outputFor(block.size());
+        return out.first(impl.encoder->encode(block, out));
+    }
+    }
+    return {};
+}
+
+std::span<const unsigned char> BlockConverter::finish()
+{
+    Impl& impl = *m_impl;
+    if (impl.routine != Routine::DecodeUtf8) {
+        return {};
+    }
+    const std::span<unsigned char> out = impl.outputFor(0);
+    return out.first(impl.decoder->finish(out));
+}
+
+} // namespace brindel::engine

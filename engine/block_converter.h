@@ -73,15 +73,25 @@ public:
     ~BlockConverter();
     BlockConverter(const BlockConverter&) = delete;
     BlockConverter& operator=(const BlockConverter&) = delete;
+    BlockConverter(BlockConverter&&) noexcept;
+    BlockConverter& operator=(BlockConverter&&) noexcept;
 
-    // Converts one block of at most kBlockSize bytes (remapping may rewrite `block` in place)
-    // and returns the bytes to write; the view stays valid until the next call.
+    // The three routines from their CharTables, for callers that hold the tables rather than a
+    // catalogue row.
+    [[nodiscard]] static BlockConverter remap(const CharTable& from, const CharTable& to);
+    [[nodiscard]] static BlockConverter decoding(const CharTable& to);
+    [[nodiscard]] static BlockConverter encoding(const CharTable& from);
+
+    // Converts one block (remapping rewrites `block` in place) and returns the bytes to write;
+    // the view stays valid until the next call. Blocks of at most kBlockSize bytes never
+    // allocate; a longer one grows the output buffer once.
     [[nodiscard]] std::span<const unsigned char> convert(std::span<unsigned char> block);
     // The bytes still to write at the end of the input (a held-back UTF-8 lead byte).
     [[nodiscard]] std::span<const unsigned char> finish();
 
 private:
     struct Impl;
+    explicit BlockConverter(std::unique_ptr<Impl> impl) noexcept;
     std::unique_ptr<Impl> m_impl;
 };
 

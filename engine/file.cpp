@@ -2,4 +2,197 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/file.h"
 
-// Not written yet.
+#include "engine/file_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace brindel::engine {
+
+File::File(int fd, std::string path, bool owned) noexcept
+    : m_fd(fd), m_path(std::move(path)), m_owned(owned)
+{
+}
+
+File::~File()
+{
+    if (m_fd >= 0 && m_owned) {
+        ::close(m_fd); // a failure here has nobody left to report to; close() reports it
+    }
+}
+
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)),
+      m_owned(other.m_owned)
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0 && m_owned) {
+            ::close(m_fd);
+        }
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+        m_owned = other.m_owned;
+    }
+    return *this;
+}
+
+File File::openForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw FileError::fromErrno("open", path);
+    }
+    File file(fd, path, true);
+    // Linux opens a directory for reading; refuse it here rather than fail at the first read,
+    // after the target has already been created.
+    struct stat status{};
+    if (::fstat(fd, &status) != 0) {
+        throw FileError::fromErrno("open", path);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw FileError("open", path, std::system_category().message(EISDIR));
+    }
+    return file;
+}
+
+File File::openForWriting(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw FileError::fromErrno("create", path);
+    }
+    return File(fd, path, true);
+}
+
+File File::borrow(int fd, std::string name)
+{
+    return File(fd, std::move(name), false);
+}
+
+std::int64_t File::size() const
+{
+    struct stat status{};
+    if (::fstat(m_fd, &status) != 0) {
+        throw FileError::fromErrno("size", m_path);
+    }
+    // A pipe or a device has no size to measure against.
+    return S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size) : 0;
+}
+
+std::size_t File::read(std::span<unsigned char> buffer)
+{
+    for (;;) {
+        const ssize_t count = ::read(m_fd, buffer.data(), buffer.size());
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno != EINTR) {
+            throw FileError::fromErrno("read", m_path);
+        }
+    }
+}
+
+std::size_t File::readFull(std::span<unsigned char> buffer)
+{
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const std::size_t count = read(buffer.subspan(filled));
+        if (count == 0) {
+            break;
+        }
+        filled += count;
+    }
+    return filled;
+}
+
+std::size_t File::write(std::span<const unsigned char> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(m_fd, bytes.data() + done, bytes.size() - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError::fromErrno("write", m_path);
+        }
+        if (count == 0) {
+            // write(2) gives 0 for a non-empty request only when nothing more fits.
+            throw FileError("write", m_path, std::system_category().message(ENOSPC));
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+void File::seek(std::int64_t offset)
+{
+    if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        throw FileError::fromErrno("seek", m_path);
+    }
+}
+
+void File::truncate()
+{
+    struct stat status{};
+    if (::fstat(m_fd, &status) != 0) {
+        throw FileError::fromErrno("truncate", m_path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return;
+    }
+    if (::ftruncate(m_fd, 0) != 0) {
+        throw FileError::fromErrno("truncate", m_path);
+    }
+}
+
+void File::close()
+{
+    if (m_fd < 0) {
+        return;
+    }
+    const int fd = std::exchange(m_fd, -1);
+    if (m_owned && ::close(fd) != 0) {
+        throw FileError::fromErrno("close", m_path);
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b) noexcept
+{
+    struct stat first{};
+    struct stat second{};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) {
+        return false;
+    }
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool sameFile(const File& a, const File& b) noexcept
+{
+    struct stat first{};
+    struct stat second{};
+    if (::fstat(a.descriptor(), &first) != 0 || ::fstat(b.descriptor(), &second) != 0) {
+        return false;
+    }
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+std::int64_t SizeOfFile(const std::string& name) noexcept
+{
+    // stat, not open: opening a FIFO would block until a writer came.
+    struct stat status{};
+    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(status.st_size);
+}
+
+} // namespace brindel::engine

@@ -42,7 +42,10 @@ public:
     [[nodiscard]] std::size_t readFull(std::span<unsigned char> buffer);
     // Writes all bytes (short writes are continued) and returns their count.
     std::size_t write(std::span<const unsigned char> bytes);
+    // Moves the read or write position to `offset` bytes from the start.
     void seek(std::int64_t offset);
+    // Truncates a regular file to 0 bytes; a pipe, a terminal or a device is left as it is, as
+    // open(2) with O_TRUNC would leave it.
     void truncate();
     // Closes the file and reports a failure of the close; a closed file stays closed.
     void close();
@@ -56,6 +59,8 @@ private:
 
 // True when both names lead to one file (same device and inode). False when either is missing.
 [[nodiscard]] bool sameFile(const std::string& a, const std::string& b) noexcept;
+// True when two open files are one file (same device and inode).
+[[nodiscard]] bool sameFile(const File& a, const File& b) noexcept;
 
 // The size in bytes of a regular file, measured without opening it; 0 for a missing file and
 // for anything that is not a regular file (a directory, a FIFO, a socket, a device). Never
