@@ -1,3 +1,483 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Not written yet.
+#include "cli/run.h"
+
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "detect/detector.h"
+#include "engine/block_converter.h"
+#include "engine/catalogue.h"
+#include "engine/converter.h"
+#include "engine/file_error.h"
+#include "engine/in_place.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindel::cli {
+
+namespace {
+
+using engine::FileError;
+
+constexpr std::string_view kVersionText = "brindel-convert 6.1\n";
+constexpr std::string_view kStandardInput = "standard input";
+
+std::string inQuotes(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::span<const unsigned char> bytesOf(std::string_view text)
+{
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+// Why a file that detect::readSample could not open can't be opened.
+std::string openFailure(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0) {
+        return "cannot open " + inQuotes(path) + ": " + std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "cannot open " + inQuotes(path) + ": " +
+               (S_ISDIR(status.st_mode) ? "Is a directory" : "not a regular file");
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return "cannot open " + inQuotes(path) + ": " + std::strerror(errno);
+    }
+    ::close(fd);
+    return "cannot open " + inQuotes(path);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name)
+{
+    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
+// The window the engine reports to, on a terminal: the per-file progress becomes the progress
+// bar; the status line and the title have no place here. The engine's only message (source and
+// target are one file) is kept for the caller to report.
+class TerminalHost final : public engine::ConversionHost
+{
+public:
+    TerminalHost(engine::DbaseChoices choices, ProgressBar& bar) : m_choices(choices), m_bar(bar) {}
+
+    void setStatusText(std::string_view /*text*/) override {}
+    void setProgressPosition(int position) override
+    {
+        m_position = std::clamp(position, 0, 100);
+        m_bar.show(m_position);
+    }
+    [[nodiscard]] int progressPosition() const override { return m_position; }
+    void setApplicationTitle(std::string_view /*title*/) override {}
+    void processMessages() override {}
+    [[nodiscard]] engine::DbaseChoices dbaseChoices() const override { return m_choices; }
+    void showInformation(std::string_view text) override { m_message = text; }
+    void closeMainWindow() override {}
+
+    [[nodiscard]] const std::string& message() const noexcept { return m_message; }
+
+private:
+    engine::DbaseChoices m_choices;
+    ProgressBar& m_bar;
+    int m_position = 0;
+    std::string m_message;
+};
+
+class Runner
+{
+public:
+    Runner(const Request& request, ByteReader& in, ByteWriter& out, std::ostream& err,
+           bool errIsTerminal)
+        : m_request(request), m_in(in), m_out(out), m_err(err), m_terminal(errIsTerminal)
+    {
+    }
+
+    int convertToStandardOutput();
+    int convertToOutputFile();
+    int convertInPlace();
+    int detect();
+    int list();
+
+private:
+    void fail(std::string_view message);
+    std::optional<int> detectConversion(const std::string& name,
+                                        std::span<const unsigned char> sample);
+    void convertStream(ByteReader& in, const std::string& name);
+    bool convertFile(const std::string& source, const std::string& target, int number);
+    void convertFileInPlace(const std::string& path);
+
+    const Request& m_request;
+    ByteReader& m_in;
+    ByteWriter& m_out;
+    std::ostream& m_err;
+    bool m_terminal;
+    int m_status = kExitSuccess;
+};
+
+void Runner::fail(std::string_view message)
+{
+    m_err << "brindel-convert: error: " << message << '\n';
+    m_status = kExitFileFailure;
+}
+
+// For -f auto: the source of one input from its sample. Reports the guess (and with -v the
+// statistics); nullopt after an error when nothing is recognised or no conversion leads from
+// the guess into the target.
+std::optional<int> Runner::detectConversion(const std::string& name,
+                                            std::span<const unsigned char> sample)
+{
+    const detect::Detection detection = detect::countMarkers(sample);
+    if (m_request.verbose) {
+        m_err << "brindel-convert: " << name << ": " << detect::statisticsText(detection) << '\n';
+    }
+    if (!detection.winner) {
+        fail(name + ": no code page recognised (no marker byte in its first " +
+             std::to_string(detect::kSampleSize) + " bytes); give the source with -f");
+        return std::nullopt;
+    }
+    m_err << "brindel-convert: " << name << ": detected " << describe(*detection.winner) << '\n';
+    const int number = engine::conversionNumber(*detection.winner, m_request.target);
+    if (number == 0) {
+        fail(name + ": " + undefinedCombinationMessage(*detection.winner, m_request.target));
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Converts one input to standard output block by block; memory stays at one block whatever
+// the input's size.
+void Runner::convertStream(ByteReader& in, const std::string& name)
+{
+    std::vector<unsigned char> block(engine::kBlockSize);
+    std::size_t count = in.readFull(block);
+    int number = m_request.conversionNumber;
+    if (!m_request.source) {
+        const auto detected =
+            detectConversion(name, std::span(block).first(std::min(count, detect::kSampleSize)));
+        if (!detected) {
+            return;
+        }
+        number = *detected;
+    }
+    engine::BlockConverter converter(*engine::findConversion(number));
+    const std::int64_t total = in.knownSize();
+    ProgressBar bar(m_err, m_terminal, name, total);
+    std::int64_t done = 0;
+    while (count > 0) {
+        m_out.write(converter.convert(std::span(block).first(count)));
+        done += static_cast<std::int64_t>(count);
+        bar.show(engine::progressPercent(done, total));
+        if (count < block.size()) {
+            break;
+        }
+        count = in.readFull(block);
+    }
+    m_out.write(converter.finish());
+}
+
+int Runner::convertToStandardOutput()
+{
+    if (m_request.files.empty()) {
+        if (m_in.file() != nullptr && m_out.isFile(*m_in.file())) {
+            fail("standard input and standard output are the same file");
+            return m_status;
+        }
+        try {
+            convertStream(m_in, std::string(kStandardInput));
+            m_out.flush();
+        } catch (const FileError& error) {
+            fail(error.what());
+        }
+        return m_status;
+    }
+    for (const std::string& name : m_request.files) {
+        try {
+            FileReader input(engine::File::openForReading(name));
+            if (m_out.isFile(*input.file())) {
+                fail(inQuotes(name) + " is the standard output; it is not converted into itself");
+                continue;
+            }
+            convertStream(input, name);
+        } catch (const FileError& error) {
+            fail(error.what());
+            if (error.operation() == "write") {
+                break; // standard output is gone: the other files have nowhere to go
+            }
+        }
+    }
+    try {
+        m_out.flush();
+    } catch (const FileError& error) {
+        fail(error.what());
+    }
+    return m_status;
+}
+
+// Converts a named source into a named target through the engine, as the window program
+// does: the dBase header rule applies to a target called *.dbf. Returns false (after an
+// error) when the engine refuses the pair; I/O failures throw FileError.
+bool Runner::convertFile(const std::string& source, const std::string& target, int number)
+{
+    ProgressBar bar(m_err, m_terminal, source, engine::SizeOfFile(source));
+    TerminalHost host(m_request.dbase, bar);
+    const auto converter = std::make_unique<engine::Converter>(host);
+    converter->setConversionNumber(number);
+    if (!converter->OpenFilePair(source, target)) {
+        fail(inQuotes(source) + " and " + inQuotes(target) +
+             " are the same file; the source is never the target");
+        return false;
+    }
+    converter->RunConversion();
+    converter->CloseFilePair();
+    return true;
+}
+
+int Runner::convertToOutputFile()
+{
+    const std::string& source = m_request.files.front();
+    const std::string& target = *m_request.output;
+    // Refused before anything is opened, so the target is not even created.
+    if (source == target || engine::sameFile(source, target)) {
+        m_err << "brindel-convert: error: " << inQuotes(source) << " and " << inQuotes(target)
+              << " are the same file; the source is never the target\n";
+        return kExitUsage;
+    }
+    int number = m_request.conversionNumber;
+    try {
+        if (!m_request.source) {
+            const auto sample = detect::readSample(source);
+            if (!sample) {
+                fail(openFailure(source));
+                return m_status;
+            }
+            const auto detected = detectConversion(source, *sample);
+            if (!detected) {
+                return m_status;
+            }
+            number = *detected;
+        }
+        (void)convertFile(source, target, number);
+    } catch (const FileError& error) {
+        fail(error.what());
+    }
+    return m_status;
+}
+
+// The window program's rule for a file of a directory: the file is renamed to its backup name
+// (never replacing an existing file), then the backup is converted into a new file under the
+// file's own name. A failed conversion leaves the original content in the backup.
+void Runner::convertFileInPlace(const std::string& path)
+{
+    int number = m_request.conversionNumber;
+    try {
+        if (!m_request.source) {
+            const auto sample = detect::readSample(path);
+            if (!sample) {
+                fail(openFailure(path) + "; left unchanged");
+                return;
+            }
+            const auto detected = detectConversion(path, *sample);
+            if (!detected) {
+                return;
+            }
+            number = *detected;
+        }
+    } catch (const FileError& error) {
+        fail(std::string(error.what()) + "; left unchanged");
+        return;
+    }
+
+    const std::string backup = engine::backupName(path);
+    try {
+        if (!engine::renameNoReplace(path, backup)) {
+            fail(inQuotes(backup) + " exists already; " + inQuotes(path) + " left unchanged");
+            return;
+        }
+    } catch (const FileError& error) {
+        fail(std::string(error.what()) + "; left unchanged");
+        return;
+    }
+    try {
+        if (convertFile(backup, path, number) && m_request.verbose) {
+            m_err << "brindel-convert: converted " << inQuotes(path) << ", original in "
+                  << inQuotes(backup) << '\n';
+        }
+    } catch (const FileError& error) {
+        fail(std::string(error.what()) + "; the original content of " + inQuotes(path) + " is in " +
+             inQuotes(backup));
+    }
+}
+
+int Runner::convertInPlace()
+{
+    for (const std::string& argument : m_request.files) {
+        struct stat status
+        {
+        };
+        if (::lstat(argument.c_str(), &status) != 0) {
+            fail("cannot convert " + inQuotes(argument) + " in place: " + std::strerror(errno));
+            continue;
+        }
+        // A symbolic link to a directory is followed; a link to anything else is not converted
+        // (the rename would move the link and leave the file it points to as it was).
+        if (S_ISLNK(status.st_mode)) {
+            struct stat linked
+            {
+            };
+            if (::stat(argument.c_str(), &linked) != 0 || !S_ISDIR(linked.st_mode)) {
+                fail(inQuotes(argument) +
+                     " is a symbolic link; give the file it points to; left unchanged");
+                continue;
+            }
+            status = linked;
+        }
+        if (S_ISREG(status.st_mode)) {
+            if (engine::backupName(argument) == argument) {
+                fail(inQuotes(argument) + " is a backup (.bak); it is not converted in place");
+            } else {
+                convertFileInPlace(argument);
+            }
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            fail(inQuotes(argument) + " is neither a regular file nor a directory; left unchanged");
+            continue;
+        }
+        std::vector<engine::DirectoryEntry> entries;
+        try {
+            entries = engine::listDirectory(argument);
+        } catch (const FileError& error) {
+            fail(error.what());
+            continue;
+        }
+        // Subdirectories, symbolic links, FIFOs, sockets and devices are skipped unopened, and
+        // so are the backups themselves.
+        for (const engine::DirectoryEntry& entry : entries) {
+            const std::string path = joinPath(argument, entry.name);
+            if (entry.kind == engine::EntryKind::RegularFile && engine::backupName(path) != path) {
+                convertFileInPlace(path);
+            }
+        }
+    }
+    return m_status;
+}
+
+int Runner::detect()
+{
+    for (const std::string& name : m_request.files) {
+        std::optional<std::vector<unsigned char>> sample;
+        try {
+            sample = detect::readSample(name);
+        } catch (const FileError& error) {
+            fail(error.what());
+            continue;
+        }
+        if (!sample) {
+            fail(openFailure(name));
+            continue;
+        }
+        const detect::Detection detection = detect::countMarkers(*sample);
+        std::string line = name + '\t' +
+                           (detection.winner ? std::string(engine::letterCode(*detection.winner))
+                                             : std::string("-")) +
+                           '\t';
+        for (std::size_t i = 0; i < detect::kCandidates.size(); ++i) {
+            line += (i == 0 ? "" : " ") + std::string(engine::letterCode(detect::kCandidates[i])) +
+                    '=' + std::to_string(detection.counts[i]);
+        }
+        line += '\n';
+        m_out.write(bytesOf(line));
+    }
+    m_out.flush();
+    return m_status;
+}
+
+// The display width of UTF-8 text: one column per character.
+std::size_t columns(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(std::string_view text, std::size_t width)
+{
+    const std::size_t used = columns(text);
+    return std::string(text) + std::string(width > used ? width - used : 0, ' ');
+}
+
+int Runner::list()
+{
+    constexpr std::size_t kNameWidth = 22;
+    std::string table = " No  Code  " + padded("Source", kNameWidth) + "Target\n";
+    for (const engine::Conversion& conversion : engine::kCatalogue) {
+        const std::string number = std::to_string(conversion.number);
+        table += std::string(3 - number.size(), ' ') + number + "  " + padded(conversion.code, 6) +
+                 padded(description(conversion.source), kNameWidth) +
+                 std::string(description(conversion.target)) + '\n';
+    }
+    m_out.write(bytesOf(table));
+    m_out.flush();
+    return m_status;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& arguments, ByteReader& in, ByteWriter& out,
+        std::ostream& err, bool errIsTerminal)
+{
+    Request request;
+    try {
+        request = parseArguments(arguments);
+    } catch (const UsageError& error) {
+        err << "brindel-convert: error: " << error.what()
+            << "\nTry 'brindel-convert --help' for more information.\n";
+        return kExitUsage;
+    }
+    try {
+        Runner runner(request, in, out, err, errIsTerminal);
+        switch (request.action) {
+        case Action::Help:
+            out.write(bytesOf(request.helpText));
+            out.flush();
+            return kExitSuccess;
+        case Action::Version:
+            out.write(bytesOf(kVersionText));
+            out.flush();
+            return kExitSuccess;
+        case Action::List:
+            return runner.list();
+        case Action::Detect:
+            return runner.detect();
+        case Action::InPlace:
+            return runner.convertInPlace();
+        case Action::Convert:
+            return request.output ? runner.convertToOutputFile() : runner.convertToStandardOutput();
+        }
+    } catch (const std::exception& error) {
+        err << "brindel-convert: error: " << error.what() << '\n';
+    }
+    return kExitFileFailure;
+}
+
+int run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err)
+{
+    IstreamReader reader(in);
+    OstreamWriter writer(out);
+    return run(arguments, reader, writer, err, false);
+}
+
+} // namespace brindel::cli
