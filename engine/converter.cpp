@@ -2,4 +2,251 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/converter.h"
 
-// Not written yet.
+#include "engine/catalogue.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace brindel::engine {
+
+namespace {
+
+// dBase header fields: the header length (little endian) and the two bytes the window's
+// choices set.
+constexpr std::size_t kHeaderLengthOffset = 8;
+constexpr std::int64_t kIndexFlagOffset = 28;
+constexpr std::int64_t kLanguageDriverOffset = 29;
+
+unsigned char languageDriverByte(DbaseMark mark) noexcept
+{
+    switch (mark) {
+    case DbaseMark::Windows1250:
+        return 0x57;
+    case DbaseMark::Latin2:
+        return 0x1F;
+    case DbaseMark::Kamenicky:
+        return 0x20;
+    case DbaseMark::Keep:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+Converter::Converter(ConversionHost& host) : m_host(host) {}
+
+bool Converter::isPairOpen() const noexcept
+{
+    return m_sourceFile.isOpen() && m_targetFile.isOpen();
+}
+
+void Converter::ShowStatus(std::string_view text)
+{
+    m_host.setStatusText(text);
+    m_host.processMessages();
+}
+
+bool Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName)
+{
+    // No conversion selected: nothing would be written, so no target is created either.
+    if (findConversion(m_conversionNumber) == nullptr) {
+        return false;
+    }
+    m_sourceName = sourceName;
+    m_targetName = targetName;
+    // A pair left open by an abandoned run is closed before anything is opened anew.
+    m_sourceFile = File();
+    m_targetFile = File();
+
+    const auto refuseSameFile = [this] {
+        m_host.showInformation(kSameNameMessage);
+        m_host.closeMainWindow();
+        return false;
+    };
+    // Linux keeps no writer out of a file open for reading, so one file under two names (a
+    // hard link, a symbolic link, "./a" and "a") must be recognised here, or truncating the
+    // target would wipe the source.
+    if (sourceName == targetName || sameFile(sourceName, targetName)) {
+        return refuseSameFile();
+    }
+    m_sourceFile = File::openForReading(sourceName);
+    // The target is opened without truncating and compared with the open source before it is
+    // emptied: this also catches a name that came to point at the source after the check above.
+    File target = File::openForWriting(targetName);
+    if (sameFile(m_sourceFile, target)) {
+        target = File();
+        m_sourceFile = File();
+        return refuseSameFile();
+    }
+    target.truncate();
+    m_targetFile = std::move(target);
+    return true;
+}
+
+void Converter::CloseFilePair()
+{
+    m_sourceFile.close();
+    m_targetFile.close();
+}
+
+void Converter::RunConversion()
+{
+    if (!isPairOpen()) {
+        throw std::logic_error("RunConversion needs an open file pair");
+    }
+    m_processedBytes = 0;
+    m_totalBytes = m_sourceFile.size();
+    ShowStatus(kWorkingStatus);
+    m_host.setProgressPosition(0);
+
+    if (isDbaseName(m_targetName)) {
+        copyDbaseHeader();
+    }
+
+    const Conversion* conversion = findConversion(m_conversionNumber);
+    if (conversion == nullptr) {
+        return;
+    }
+    switch (conversion->routine) {
+    case Routine::Remap:
+        RemapBlocks(*charTable(conversion->source), *charTable(conversion->target));
+        break;
+    case Routine::DecodeUtf8:
+        DecodeUtf8(*charTable(conversion->target));
+        break;
+    case Routine::EncodeUtf8:
+        EncodeUtf8(*charTable(conversion->source));
+        break;
+    }
+}
+
+void Converter::copyDbaseHeader()
+{
+    const DbaseChoices choices = m_host.dbaseChoices();
+
+    // The length bytes the source lacks count as 0.
+    std::array<unsigned char, kHeaderLengthOffset + 2> start{};
+    m_sourceFile.seek(0);
+    const std::size_t startCount = m_sourceFile.readFull(start);
+    m_headerLength = (startCount > kHeaderLengthOffset ? start[kHeaderLengthOffset] : 0) |
+                     (startCount > kHeaderLengthOffset + 1 ? start[kHeaderLengthOffset + 1] << 8 : 0);
+
+    // The header is copied unconverted, in pieces when it is longer than a block (dBase 7
+    // headers can be). Bytes 28 and 29 are set only where the source holds them.
+    m_sourceFile.seek(0);
+    std::int64_t offset = 0;
+    while (offset < m_headerLength) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(m_headerLength - offset, kBlockSize));
+        const std::size_t count = m_sourceFile.readFull(std::span(m_blockBuffer).first(wanted));
+        const auto holds = [&](std::int64_t at) { return at >= offset && at < offset + static_cast<std::int64_t>(count); };
+        if (choices.mark != DbaseMark::Keep && holds(kLanguageDriverOffset)) {
+            m_blockBuffer[static_cast<std::size_t>(kLanguageDriverOffset - offset)] =
+                languageDriverByte(choices.mark);
+        }
+        if (choices.clearIndex && holds(kIndexFlagOffset)) {
+            m_blockBuffer[static_cast<std::size_t>(kIndexFlagOffset - offset)] = 0;
+        }
+        m_targetFile.write(std::span(m_blockBuffer).first(count));
+        offset += static_cast<std::int64_t>(count);
+        if (count < wanted) {
+            break; // the source ends inside its header
+        }
+    }
+    m_sourceFile.seek(m_headerLength);
+}
+
+void Converter::convertBlocks(BlockConverter& converter)
+{
+    for (;;) {
+        const std::size_t count = m_sourceFile.readFull(m_blockBuffer);
+        if (count == 0) {
+            break;
+        }
+        std::size_t written = m_targetFile.write(converter.convert(std::span(m_blockBuffer).first(count)));
+        const bool atEnd = count < kBlockSize;
+        if (atEnd) {
+            written += m_targetFile.write(converter.finish());
+        }
+        ReportProgress(static_cast<std::int64_t>(written));
+        if (atEnd) {
+            return;
+        }
+    }
+    // The source ended on a block boundary; a lead byte held back from the last block is
+    // still to be written.
+    const std::span<const unsigned char> rest = converter.finish();
+    if (!rest.empty()) {
+        ReportProgress(static_cast<std::int64_t>(m_targetFile.write(rest)));
+    }
+}
+
+void Converter::RemapBlocks(const CharTable& from, const CharTable& to)
+{
+    BlockConverter converter = BlockConverter::remap(from, to);
+    convertBlocks(converter);
+}
+
+void Converter::DecodeUtf8(const CharTable& to)
+{
+    BlockConverter converter = BlockConverter::decoding(to);
+    convertBlocks(converter);
+}
+
+void Converter::EncodeUtf8(const CharTable& from)
+{
+    BlockConverter converter = BlockConverter::encoding(from);
+    convertBlocks(converter);
+}
+
+void Converter::ReportProgress(std::int64_t written)
+{
+    m_processedBytes += written;
+    const std::int64_t percent = progressPercent(m_processedBytes, m_totalBytes);
+    m_host.setProgressPosition(static_cast<int>(std::clamp<std::int64_t>(percent, INT_MIN, INT_MAX)));
+    // The title shows what the bar holds, which stays within 0-100 when the percentage runs
+    // past 100 (a UTF-8 target writes more than the source holds).
+    m_host.setApplicationTitle(std::to_string(m_host.progressPosition()) +
+                               std::string(kProgressTitleSuffix));
+    m_host.processMessages();
+}
+
+bool isDbaseName(std::string_view targetName) noexcept
+{
+    const std::size_t slash = targetName.rfind('/');
+    const std::string_view component =
+        slash == std::string_view::npos ? targetName : targetName.substr(slash + 1);
+    const std::size_t dot = component.rfind('.');
+    if (dot == std::string_view::npos) {
+        return false;
+    }
+    const std::string_view extension = component.substr(dot);
+    constexpr std::string_view kDbase = ".DBF";
+    return std::equal(extension.begin(), extension.end(), kDbase.begin(), kDbase.end(),
+                      [](char c, char upper) {
+                          return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
+                      });
+}
+
+std::int64_t progressPercent(std::int64_t processed, std::int64_t total) noexcept
+{
+    if (total <= 0) {
+        // Nothing to measure against (a source whose size is unknown): all done once anything
+        // was written.
+        return processed > 0 ? 100 : 0;
+    }
+    // processed * 100 / total, rounded half to even, in exact integer arithmetic; split so
+    // that no product can overflow for any file size.
+    const std::int64_t whole = processed / total;
+    const std::int64_t rest = processed % total;
+    std::int64_t percent = whole * 100 + rest * 100 / total;
+    const std::int64_t remainder = rest * 100 % total;
+    if (2 * remainder > total || (2 * remainder == total && percent % 2 != 0)) {
+        ++percent;
+    }
+    return percent;
+}
+
+} // namespace brindel::engine
