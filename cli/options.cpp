@@ -71,7 +71,12 @@ std::string upperAscii(std::string_view text)
 
 std::string inQuotes(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 CodePage requireCodePage(const std::string& name, std::string_view option)

@@ -31,7 +31,12 @@ constexpr std::string_view kStandardInput = "standard input";
 
 std::string inQuotes(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::span<const unsigned char> bytesOf(std::string_view text)
@@ -156,16 +161,19 @@ std::optional<int> Runner::detectConversion(const std::string& name,
     return number;
 }
 
-// Converts one input to standard output block by block; memory stays at one block whatever
-// the input's size.
+// Converts one input to standard output block by block; memory stays at a few blocks whatever
+// the input's size. Input is read kChunkBlocks blocks at a time, and the blocks the remap
+// rewrites in place go out with one write per chunk: fewer, larger system calls keep the pipe
+// close to the speed of a plain copy.
 void Runner::convertStream(ByteReader& in, const std::string& name)
 {
-    std::vector<unsigned char> block(engine::kBlockSize);
-    std::size_t count = in.readFull(block);
+    constexpr std::size_t kChunkBlocks = 8;
+    std::vector<unsigned char> chunk(kChunkBlocks * engine::kBlockSize);
+    std::size_t count = in.readFull(chunk);
     int number = m_request.conversionNumber;
     if (!m_request.source) {
         const auto detected =
-            detectConversion(name, std::span(block).first(std::min(count, detect::kSampleSize)));
+            detectConversion(name, std::span(chunk).first(std::min(count, detect::kSampleSize)));
         if (!detected) {
             return;
         }
@@ -176,13 +184,26 @@ void Runner::convertStream(ByteReader& in, const std::string& name)
     ProgressBar bar(m_err, m_terminal, name, total);
     std::int64_t done = 0;
     while (count > 0) {
-        m_out.write(converter.convert(std::span(block).first(count)));
+        // [pending, offset) holds blocks converted in place and not yet written.
+        std::size_t pending = 0;
+        for (std::size_t offset = 0; offset < count; offset += engine::kBlockSize) {
+            const auto block =
+                std::span(chunk).subspan(offset, std::min(engine::kBlockSize, count - offset));
+            const std::span<const unsigned char> converted = converter.convert(block);
+            if (converted.data() == block.data() && converted.size() == block.size()) {
+                continue;
+            }
+            m_out.write(std::span(chunk).subspan(pending, offset - pending));
+            m_out.write(converted);
+            pending = offset + block.size();
+        }
+        m_out.write(std::span(chunk).subspan(pending, count - pending));
         done += static_cast<std::int64_t>(count);
         bar.show(engine::progressPercent(done, total));
-        if (count < block.size()) {
+        if (count < chunk.size()) {
             break;
         }
-        count = in.readFull(block);
+        count = in.readFull(chunk);
     }
     m_out.write(converter.finish());
 }
@@ -389,13 +410,14 @@ int Runner::detect()
             continue;
         }
         const detect::Detection detection = detect::countMarkers(*sample);
-        std::string line = name + '\t' +
-                           (detection.winner ? std::string(engine::letterCode(*detection.winner))
-                                             : std::string("-")) +
-                           '\t';
+        std::string line = name;
+        line += '\t';
+        line += detection.winner ? engine::letterCode(*detection.winner) : "-";
         for (std::size_t i = 0; i < detect::kCandidates.size(); ++i) {
-            line += (i == 0 ? "" : " ") + std::string(engine::letterCode(detect::kCandidates[i])) +
-                    '=' + std::to_string(detection.counts[i]);
+            line += i == 0 ? '\t' : ' ';
+            line += engine::letterCode(detect::kCandidates[i]);
+            line += '=';
+            line += std::to_string(detection.counts[i]);
         }
         line += '\n';
         m_out.write(bytesOf(line));

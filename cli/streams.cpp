@@ -28,7 +28,9 @@ std::int64_t FileReader::knownSize() const
 
 void FileWriter::write(std::span<const unsigned char> bytes)
 {
-    m_file.write(bytes);
+    if (!bytes.empty()) {
+        m_file.write(bytes);
+    }
 }
 
 bool FileWriter::isFile(const engine::File& input) const
