@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# A default printer (a PDF queue) for the printing test; never fails the run.
+"$root/scripts/setup-printer.sh"
 
 jobs=$(nproc)
 
