@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brindel::engine {
 
 namespace {
@@ -72,6 +76,19 @@ void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
     unsigned char* p = block.data();
     const std::size_t n = block.size();
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; only the bytes from 0x80 up, found through their high bits, are
+    // looked up.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        while (high != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctz(high));
+            p[i + k] = map[p[i + k]];
+            high &= high - 1;
+        }
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         if ((loadWord(p + i) & kHighBits) == 0) {
             continue;
@@ -117,6 +134,33 @@ std::size_t Utf8Encoder::encode(std::span<const unsigned char> in,
         d[o + 1] = sequence[1];
         o += sequence[1] != 0 ? 2u : 1u;
     };
+#if defined(__SSE2__)
+    // Sixteen bytes at a time. The bytes between two bytes from 0x80 up are copied with one
+    // 16-byte store each, which may run past them: what follows is written next. All positions
+    // come from one mask per chunk, so no load waits for the one before. Room: pos <= i + 15
+    // and o <= 2 * pos, so with i + 32 <= n every load ends within `in` and every store within
+    // 2 * n bytes of `out`.
+    const auto copyFrom = [&](std::size_t from) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from)));
+    };
+    while (i + 32 <= n) {
+        auto high = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
+        std::size_t pos = i;
+        while (high != 0) {
+            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(high));
+            high &= high - 1;
+            copyFrom(pos);
+            o += k - pos;
+            step(s[k]);
+            pos = k + 1;
+        }
+        copyFrom(pos);
+        o += i + 16 - pos;
+        i += 16;
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         const std::uint64_t word = loadWord(s + i);
         if ((word & kHighBits) == 0) {
@@ -187,6 +231,46 @@ std::size_t Utf8Decoder::decode(std::span<const unsigned char> in,
         ++i;
     };
 
+#if defined(__SSE2__)
+    // Sixteen bytes at a time. The bytes between two lead bytes (C3, C4, C5) are copied with one
+    // 16-byte store each, which may run past them: what follows is written next. All positions
+    // come from one mask per chunk, so no load waits for the one before. A letter whose lead
+    // byte ends the chunk takes the first byte of the next. Room: pos <= i + 16 and
+    // o <= pos + 1, so with i + 32 <= n every load ends within `in` and every store within
+    // n + 1 bytes of `out`.
+    const __m128i firstLead = _mm_set1_epi8(static_cast<char>(kFirstLead));
+    const __m128i leadSpan = _mm_set1_epi8(static_cast<char>(kLastLead - kFirstLead));
+    const auto copyFrom = [&](std::size_t from) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from)));
+    };
+    while (i + 32 <= n) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        // b - C3 <= 2 as unsigned bytes: min(b - C3, 2) == b - C3.
+        const __m128i offset = _mm_sub_epi8(chunk, firstLead);
+        auto leads = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, leadSpan), offset)));
+        std::size_t pos = i;
+        while (leads != 0) {
+            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(leads));
+            leads &= leads - 1;
+            if (k < pos) {
+                continue; // the continuation byte of the letter just decoded
+            }
+            copyFrom(pos);
+            o += k - pos;
+            const unsigned char decoded = letter(s[k], s[k + 1]);
+            d[o++] = decoded != 0 ? decoded : s[k];
+            pos = decoded != 0 ? k + 2 : k + 1;
+        }
+        if (pos < i + 16) {
+            copyFrom(pos);
+            o += i + 16 - pos;
+            pos = i + 16;
+        }
+        i = pos;
+    }
+#endif
     // Nine bytes ahead: the eighth byte of a word may need the byte after it.
     while (i + 9 <= n) {
         const std::uint64_t word = loadWord(s + i);
@@ -315,6 +399,11 @@ std::span<const unsigned char> BlockConverter::convert(std::span<unsigned char> 
     }
     }
     return {};
+}
+
+bool BlockConverter::convertsInPlace() const noexcept
+{
+    return m_impl->routine == Routine::Remap;
 }
 
 std::span<const unsigned char> BlockConverter::finish()

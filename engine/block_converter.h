@@ -88,6 +88,8 @@ public:
     [[nodiscard]] std::span<const unsigned char> convert(std::span<unsigned char> block);
     // The bytes still to write at the end of the input (a held-back UTF-8 lead byte).
     [[nodiscard]] std::span<const unsigned char> finish();
+    // True when convert() returns the block it was given, rewritten in place (remapping).
+    [[nodiscard]] bool convertsInPlace() const noexcept;
 
 private:
     struct Impl;

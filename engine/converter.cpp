@@ -35,7 +35,11 @@ unsigned char languageDriverByte(DbaseMark mark) noexcept
 
 } // namespace
 
-Converter::Converter(ConversionHost& host) : m_host(host) {}
+Converter::Converter(ConversionHost& host)
+    : m_host(host), m_blockBuffer(kBatchBlocks * kBlockSize)
+{
+    m_outputBuffer.reserve(2 * kBatchBlocks * kBlockSize + 1);
+}
 
 bool Converter::isPairOpen() const noexcept
 {
@@ -160,22 +164,44 @@ void Converter::copyDbaseHeader()
 
 void Converter::convertBlocks(BlockConverter& converter)
 {
+    // Blocks are read and written kBatchBlocks at a time: a system call per 31440 bytes costs
+    // more than the conversion itself. Each block is still converted on its own and followed by
+    // its own progress step, with the bytes written for it, once the batch is written.
+    std::array<std::size_t, kBatchBlocks> written{};
+    const bool inPlace = converter.convertsInPlace();
     for (;;) {
         const std::size_t count = m_sourceFile.readFull(m_blockBuffer);
         if (count == 0) {
             break;
         }
-        std::size_t written = m_targetFile.write(converter.convert(std::span(m_blockBuffer).first(count)));
-        const bool atEnd = count < kBlockSize;
-        if (atEnd) {
-            written += m_targetFile.write(converter.finish());
+        const bool atEnd = count < m_blockBuffer.size();
+        const std::size_t blocks = (count + kBlockSize - 1) / kBlockSize;
+        m_outputBuffer.clear();
+        for (std::size_t b = 0; b < blocks; ++b) {
+            const std::size_t start = b * kBlockSize;
+            const auto block =
+                std::span(m_blockBuffer).subspan(start, std::min(kBlockSize, count - start));
+            const std::span<const unsigned char> out = converter.convert(block);
+            if (!inPlace) {
+                m_outputBuffer.insert(m_outputBuffer.end(), out.begin(), out.end());
+            }
+            written[b] = out.size();
         }
-        ReportProgress(static_cast<std::int64_t>(written));
+        if (atEnd) {
+            const std::span<const unsigned char> rest = converter.finish();
+            m_outputBuffer.insert(m_outputBuffer.end(), rest.begin(), rest.end());
+            written[blocks - 1] += rest.size();
+        }
+        m_targetFile.write(inPlace ? std::span<const unsigned char>(m_blockBuffer).first(count)
+                                   : std::span<const unsigned char>(m_outputBuffer));
+        for (std::size_t b = 0; b < blocks; ++b) {
+            ReportProgress(static_cast<std::int64_t>(written[b]));
+        }
         if (atEnd) {
             return;
         }
     }
-    // The source ended on a block boundary; a lead byte held back from the last block is
+    // The source ended on a batch boundary; a lead byte held back from the last block is
     // still to be written.
     const std::span<const unsigned char> rest = converter.finish();
     if (!rest.empty()) {

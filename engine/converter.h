@@ -11,8 +11,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindel::engine {
+
+// Blocks read and written by one system call each. The conversion, the progress step and the
+// message processing still run once per block of kBlockSize bytes.
+inline constexpr std::size_t kBatchBlocks = 8;
 
 // The message shown when source and target are one file.
 inline constexpr std::string_view kSameNameMessage =
@@ -75,7 +80,11 @@ private:
     std::string m_targetName;
     File m_sourceFile;
     File m_targetFile;
-    std::array<unsigned char, kBlockSize> m_blockBuffer{};
+    // kBatchBlocks blocks, read and written together (see convertBlocks), and the converted
+    // output of a batch for the UTF-8 routines, which cannot convert in place. Allocated once
+    // per converter, never per block.
+    std::vector<unsigned char> m_blockBuffer;
+    std::vector<unsigned char> m_outputBuffer;
     std::int64_t m_processedBytes = 0;
     std::int64_t m_totalBytes = 0;
     std::int64_t m_headerLength = 0;

@@ -359,14 +359,14 @@ TEST(Utf8, letterCutByABlockEnd_decodesWhole)
     }
 }
 
-// The word-at-a-time paths against a byte-by-byte model, on texts of every length up to 70 and
-// every alignment of the letters.
-TEST(BlockRoutines, wordPaths_matchByteByByteModel)
+// The word- and chunk-at-a-time paths against a byte-by-byte model, on texts of every length
+// up to 100 and every alignment of the letters.
+TEST(BlockRoutines, fastPaths_matchByteByByteModel)
 {
     std::mt19937 random(31440);
     const ByteMap map = makeRemapTable(kCharTableL, kCharTableW);
     const Utf8Encoder encoder(kCharTableK);
-    for (std::size_t length = 0; length <= 70; ++length) {
+    for (std::size_t length = 0; length <= 100; ++length) {
         for (int round = 0; round < 20; ++round) {
             Bytes text(length);
             for (auto& b : text) {
@@ -388,6 +388,21 @@ TEST(BlockRoutines, wordPaths_matchByteByByteModel)
             }
             ASSERT_EQ(remapped, expectedRemap);
             ASSERT_EQ(encoded, expectedEncode);
+
+            const Bytes utf8 = mixedUtf8(random, length);
+            Bytes expectedDecode;
+            for (std::size_t i = 0; i < utf8.size(); ++i) {
+                std::optional<std::size_t> letter;
+                for (std::size_t p = 0; i + 1 < utf8.size() && p < kRepertoireSize; ++p) {
+                    if (letterIn(CodePage::U, p) == Bytes{utf8[i], utf8[i + 1]}) {
+                        letter = p;
+                    }
+                }
+                expectedDecode.push_back(letter ? kCharTableW[*letter] : utf8[i]);
+                i += letter ? 1u : 0u;
+            }
+            BlockConverter decoder = BlockConverter::decoding(kCharTableW);
+            ASSERT_EQ(convertWhole(decoder, utf8), expectedDecode);
         }
     }
 }
