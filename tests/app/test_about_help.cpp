@@ -1,30 +1,29 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box and the help page address.
+#include "app/brindel_u.h"
 #include "app/help_url.h"
 #include "app/unit2.h"
+#include "support/qt_controls.h"
+#include "support/qt_main_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
 
-namespace {
+using brindel::test::control;
 
-// Finds a child by its fixed name; fails the test naming it when it is missing.
-template <typename T>
-T* child(QObject& parent, const char* name)
-{
-    auto* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr)
-        qFatal("no control named %s", name);
-    return found;
-}
+namespace {
 
 // Clicks OK of the box as soon as the event loop of its modal showing runs.
 void clickOkWhenShown(TForm2& box, bool& wasModal)
@@ -32,9 +31,32 @@ void clickOkWhenShown(TForm2& box, bool& wasModal)
     QTimer::singleShot(0, &box, [&box, &wasModal] {
         wasModal = box.isVisible() && box.isModal()
                    && QApplication::activeModalWidget() == &box;
-        QTest::mouseClick(child<QPushButton>(box, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(box, "Button1"), Qt::LeftButton);
     });
 }
+
+// Clicks `target` the way the window system delivers a user's click, so that a modal box
+// blocks it (a click sent straight to the widget would pass any modal box).
+void clickThroughWindowSystem(QWidget& window, QWidget& target)
+{
+    const QPoint centre = target.mapTo(&window, target.rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+// Catches the addresses QDesktopServices is asked to open, in place of a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void openUrl(const QUrl& url) { urls.append(url); }
+};
+
+// Set in the child process that runs the help test with the host overridden.
+constexpr const char* kExpectedHelpUrl = "BRINDEL_TEST_EXPECTED_HELP_URL";
 
 } // namespace
 
@@ -50,6 +72,11 @@ private slots:
     void helpPageUrlFor_buildsTheAddress_data();
     void helpPageUrlFor_buildsTheAddress();
     void helpPageUrl_usesTheBuiltInHostWithoutOverride();
+
+    void oprogramu_showsTheBoxModallyAndAgain();
+    void napoveda_opensTheHelpPage();
+    void napoveda_environmentOverridesTheHost();
+    void napoveda_withoutBrowser_staysSilent();
 };
 
 void TestAboutHelp::cleanup()
@@ -72,15 +99,15 @@ void TestAboutHelp::aboutBox_showsItsFixedContent()
     QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(box.isHidden());
 
-    QCOMPARE(child<QLabel>(box, "Label1")->text(),
+    QCOMPARE(control<QLabel>(box, "Label1")->text(),
              QStringLiteral("Program Brindel pro převod českých znaků\n v různých kódových stránkách"));
 
-    auto* image = child<QLabel>(box, "Image1");
+    auto* image = control<QLabel>(box, "Image1");
     QCOMPARE(image->size(), QSize(32, 32));
     QVERIFY(!image->pixmap().isNull());
     QCOMPARE(image->pixmap().size(), QSize(32, 32));
 
-    auto* memo = child<QPlainTextEdit>(box, "Memo1");
+    auto* memo = control<QPlainTextEdit>(box, "Memo1");
     QCOMPARE(memo->size(), QSize(616, 208));
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -100,8 +127,8 @@ void TestAboutHelp::aboutBox_showsItsFixedContent()
     };
     QCOMPARE(lines, expected);
 
-    QVERIFY(child<QLabel>(box, "Label2")->text().contains(QStringLiteral("Brindel")));
-    auto* ok = child<QPushButton>(box, "Button1");
+    QVERIFY(control<QLabel>(box, "Label2")->text().contains(QStringLiteral("Brindel")));
+    auto* ok = control<QPushButton>(box, "Button1");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QCOMPARE(ok->size(), QSize(75, 25));
 }
@@ -110,7 +137,7 @@ void TestAboutHelp::aboutBox_okEndsTheModalShowingAndHides_repeatedly()
 {
     TForm2 box;
     QPointer<TForm2> alive(&box);
-    auto* memo = child<QPlainTextEdit>(box, "Memo1");
+    auto* memo = control<QPlainTextEdit>(box, "Memo1");
     for (int showing = 1; showing <= 2; ++showing) {
         bool wasModal = false;
         clickOkWhenShown(box, wasModal);
@@ -151,11 +178,92 @@ void TestAboutHelp::helpPageUrlFor_buildsTheAddress()
 
 void TestAboutHelp::helpPageUrl_usesTheBuiltInHostWithoutOverride()
 {
-    if (qEnvironmentVariableIsSet("BRINDEL_HELP_HOST"))
+    if (qEnvironmentVariableIsSet("BRINDEL_HELP_HOST") || qEnvironmentVariableIsSet(kExpectedHelpUrl))
         QSKIP("BRINDEL_HELP_HOST is set in this environment");
     QVERIFY(brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost()).isValid());
     QCOMPARE(brindel::app::helpPageUrl(),
              brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost()));
+}
+
+void TestAboutHelp::oprogramu_showsTheBoxModallyAndAgain()
+{
+    brindel::test::MainWindowFixture fixture;
+    TForm1& window = fixture.window;
+    TForm2 box;
+    window.setAboutBox(&box);
+    auto* memo = control<QPlainTextEdit>(window, "Memo1");
+    auto* clear = control<QPushButton>(window, "Button3");
+    memo->setPlainText(QStringLiteral("zůstane"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        bool wasModal = false;
+        bool mainWindowBlocked = false;
+        QTimer::singleShot(0, &box, [&] {
+            wasModal = box.isVisible() && QApplication::activeModalWidget() == &box;
+            // A click on the main window's "&Smaž" must not reach it while the box is up.
+            clickThroughWindowSystem(window, *clear);
+            mainWindowBlocked = memo->toPlainText() == QStringLiteral("zůstane");
+            QTest::mouseClick(control<QPushButton>(box, "Button1"), Qt::LeftButton);
+        });
+        control<QAction>(window, "oprogramu")->trigger();
+        QVERIFY2(wasModal, qPrintable(QStringLiteral("showing %1").arg(showing)));
+        QVERIFY2(mainWindowBlocked, qPrintable(QStringLiteral("showing %1").arg(showing)));
+        QVERIFY(box.isHidden());
+    }
+    // The same click reaches the window once the box is closed.
+    clickThroughWindowSystem(window, *clear);
+    QCOMPARE(memo->toPlainText(), QString());
+    QVERIFY(fixture.dialogs.boxes().empty());
+    window.hide();
+}
+
+void TestAboutHelp::napoveda_opensTheHelpPage()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "openUrl");
+    brindel::test::MainWindowFixture fixture;
+    control<QAction>(fixture.window, "Napoveda")->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    const QUrl expected = qEnvironmentVariableIsSet(kExpectedHelpUrl)
+                              ? QUrl(qEnvironmentVariable(kExpectedHelpUrl))
+                              : brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost());
+    QCOMPARE(catcher.urls, QList<QUrl>{expected});
+    QCOMPARE(catcher.urls.front().path(), QStringLiteral("/brindel/"));
+    QVERIFY(fixture.dialogs.boxes().empty());
+}
+
+void TestAboutHelp::napoveda_environmentOverridesTheHost()
+{
+    if (qEnvironmentVariableIsSet(kExpectedHelpUrl))
+        QSKIP("runs in the parent process only");
+    // The host is read once per run, so the override is tried in a child process of this test.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRINDEL_HELP_HOST"), QStringLiteral("napoveda.test:8443"));
+    environment.insert(QString::fromLatin1(kExpectedHelpUrl),
+                       QStringLiteral("https://napoveda.test:8443/brindel/"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("napoveda_opensTheHelpPage")});
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    QVERIFY2(output.contains("PASS   : TestAboutHelp::napoveda_opensTheHelpPage()"),
+             output.constData());
+}
+
+void TestAboutHelp::napoveda_withoutBrowser_staysSilent()
+{
+    // The offscreen platform opens no address at all, as a system without a browser.
+    brindel::test::MainWindowFixture fixture;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*openUrl.*")));
+    control<QAction>(fixture.window, "Napoveda")->trigger();
+    QVERIFY(fixture.dialogs.boxes().empty());
 }
 
 QTEST_MAIN(TestAboutHelp)
