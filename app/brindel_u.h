@@ -51,6 +51,9 @@ public:
 
     [[nodiscard]] brindel::engine::Converter& converter() { return m_converter; }
 
+    // The text the status line shows.
+    [[nodiscard]] QString statusText() const;
+
     // Top bar
     QWidget* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -169,10 +172,20 @@ private:
     void buildLayout();
     void connectHandlers();
 
+    // The Convert command's three modes.
+    void convertFileMode();
+    void convertWindowMode();
+    void convertDirectoryMode();
+    // The Convert command's last step: empty name fields, bars at 0, the saved title back.
+    void finishConvertCommand(const QString& savedTitle);
+
     brindel::app::toolkit::Dialogs& m_dialogs;
     brindel::app::Printer& m_printer;
     QStringList m_arguments;
     TForm2* m_aboutBox = nullptr;
+    // The one text field of StatusBar1.
+    QLabel* m_statusLabel = nullptr;
+    bool m_shown = false;
     brindel::engine::Converter m_converter;
     bool m_commandLineModeEntered = false;
     // True while the Convert command runs: clicks on Convert and on the mode switches that

@@ -26,6 +26,11 @@ void processMessages();
 // already selected does nothing.
 void selectRadioButton(QRadioButton& button);
 
+// Connects a radio button's click handler the way the selection rule above needs it: the handler
+// runs, inside runGuarded, whenever the button becomes selected, by the user's click or by
+// selectRadioButton; clicking the button that is already selected runs nothing.
+void connectClick(QRadioButton& button, Dialogs& dialogs, std::function<void()> handler);
+
 // Sets a progress bar's position, holding a value outside its range as the nearer bound.
 void setPosition(QProgressBar& bar, int position);
 

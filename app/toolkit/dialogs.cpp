@@ -2,4 +2,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/toolkit/dialogs.h"
 
-// Not written yet.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brindel::app::toolkit {
+
+namespace {
+
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void QtDialogs::information(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Information, QStringLiteral("Informace"), text);
+}
+
+void QtDialogs::warning(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Warning, QStringLiteral("Upozornění"), text);
+}
+
+void QtDialogs::error(const QString& text)
+{
+    showBox(m_parent, QMessageBox::Critical, QStringLiteral("Chyba"), text);
+}
+
+bool QtDialogs::unhandledError(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), text, QMessageBox::NoButton,
+                    m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* goOn = box.addButton(QStringLiteral("&Pokračovat"), QMessageBox::AcceptRole);
+    QPushButton* end = box.addButton(QStringLiteral("&Ukončit"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOn);
+    // Closing the box any other way (Escape, the window manager) goes on, never ends.
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() != end;
+}
+
+std::optional<QString> QtDialogs::runFileDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+} // namespace brindel::app::toolkit
