@@ -56,7 +56,9 @@ TEST(CodePageByName, unknownNamesAreNotFound)
 TEST(ParseArguments, conversionFromCodeOrFromTwoCodePages)
 {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"-c", "lw"}, {"--code", "LW"}, {"-f", "cp852", "-t", "W"},
+         {std::vector<std::string>{"-c", "lw"},
+          {"--code", "LW"},
+          {"-f", "cp852", "-t", "W"},
           {"--from", "IBM852", "--to", "windows-1250"}}) {
         const Request request = parseArguments(arguments);
         EXPECT_EQ(request.action, Action::Convert);
@@ -92,8 +94,8 @@ TEST(ParseArguments, actionsAndTheirFiles)
     EXPECT_EQ(inPlace.action, Action::InPlace);
     EXPECT_EQ(inPlace.files, (std::vector<std::string>{"dir", "x.txt"}));
 
-    const Request output = parseArguments({"-c", "KW", "-o", "out.dbf", "in.dbf", "--dbf-mark",
-                                           "l", "--clear-index"});
+    const Request output =
+        parseArguments({"-c", "KW", "-o", "out.dbf", "in.dbf", "--dbf-mark", "l", "--clear-index"});
     EXPECT_EQ(output.output, "out.dbf");
     EXPECT_EQ(output.dbase.mark, DbaseMark::Latin2);
     EXPECT_TRUE(output.dbase.clearIndex);
@@ -136,27 +138,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"noConversion", {}, "no conversion given"},
         UsageCase{"unknownCode", {"-c", "XY"}, "unknown conversion code \"XY\""},
         UsageCase{"codeWithBlank", {"-c", "LW "}, "unknown conversion code \"LW \""},
-        UsageCase{"undefinedCode", {"-c", "ul"},
+        UsageCase{"undefinedCode",
+                  {"-c", "ul"},
                   "no conversion from U (UTF-8) into L (code page 852); U converts into W, I"},
-        UsageCase{"undefinedPair", {"-f", "utf8", "-t", "kamenicky"},
-                  "U converts into W, I"},
-        UsageCase{"sameCodePage", {"-f", "w", "-t", "cp1250"},
-                  "W converts into L, I, K, M, US, U"},
+        UsageCase{"undefinedPair", {"-f", "utf8", "-t", "kamenicky"}, "U converts into W, I"},
+        UsageCase{"sameCodePage", {"-f", "w", "-t", "cp1250"}, "W converts into L, I, K, M, US, U"},
         UsageCase{"intoKoi8", {"-c", "LK8"}, "no conversion from L (code page 852) into K8"},
         UsageCase{"asciiSource", {"-f", "ascii", "-t", "W"}, "US is a target only"},
         UsageCase{"autoIntoKoi8", {"-f", "auto", "-t", "koi8-cs"}, "no conversion leads into K8"},
-        UsageCase{"unknownSource", {"-f", "cp1252", "-t", "W"}, "unknown code page \"cp1252\" for -f"},
+        UsageCase{
+            "unknownSource", {"-f", "cp1252", "-t", "W"}, "unknown code page \"cp1252\" for -f"},
         UsageCase{"unknownTarget", {"-f", "L", "-t", ""}, "unknown code page \"\" for -t"},
         UsageCase{"autoAsTarget", {"-f", "L", "-t", "auto"}, "unknown code page \"auto\" for -t"},
         UsageCase{"missingTarget", {"-f", "L", "a.txt"}, "missing -t"},
         UsageCase{"missingSource", {"-t", "L"}, "missing -f"},
         UsageCase{"codeAndPages", {"-c", "LW", "-t", "W"}, "either -c CODE or -f SRC -t TGT"},
         UsageCase{"outputWithoutFile", {"-c", "LW", "-o", "out"}, "-o needs exactly one"},
-        UsageCase{"outputWithTwoFiles", {"-c", "LW", "-o", "out", "a", "b"},
-                  "-o needs exactly one"},
+        UsageCase{
+            "outputWithTwoFiles", {"-c", "LW", "-o", "out", "a", "b"}, "-o needs exactly one"},
         UsageCase{"inPlaceWithoutFile", {"-c", "LW", "--in-place"}, "--in-place needs"},
-        UsageCase{"inPlaceWithOutput", {"-c", "LW", "--in-place", "-o", "x", "a"},
-                  "leave out -o"},
+        UsageCase{"inPlaceWithOutput", {"-c", "LW", "--in-place", "-o", "x", "a"}, "leave out -o"},
         UsageCase{"detectWithoutFile", {"--detect"}, "--detect needs"},
         UsageCase{"detectWithCode", {"--detect", "-c", "LW", "a"}, "converts nothing"},
         UsageCase{"listWithFile", {"--list", "a"}, "--list takes no FILE"},
