@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using brindel::test::BoxKind;
@@ -136,6 +138,8 @@ private slots:
     void cancelledDialogs_changeNothing();
     void clearButtons_clearOnlyTheirOwnWindow();
     void loadButton_unreadableFile_reachesTheErrorHandlerAndKeepsTheText();
+    void kamenickyFile_convertedInTheWindowMode_showsCzechAndSavesUtf8();
+    void modeSwitch_whileConverting_isIgnored();
 
 private:
     QTemporaryDir m_dir;
@@ -369,6 +373,61 @@ void TestWindowCommands::loadButton_unreadableFile_reachesTheErrorHandlerAndKeep
     QCOMPARE(boxes.front().kind, BoxKind::UnhandledError);
     QVERIFY2(boxes.front().text.contains(missing), qPrintable(boxes.front().text));
     QCOMPARE(window.memo1->toPlainText(), QStringLiteral("vstupní text"));
+}
+
+void TestWindowCommands::kamenickyFile_convertedInTheWindowMode_showsCzechAndSavesUtf8()
+{
+    // "Kůň úpěl ďábelské ódy, čeří" in Kamenický, with CR LF line breaks.
+    const QByteArray kamenicky("K\x96\xA4 \xA3p\x88l \x83\xA0"
+                               "belsk\x82 \xA2"
+                               "dy, \x87"
+                               "e\xA9\xA1\r\nx\r\n");
+    const QString czech = QStringLiteral("Kůň úpěl ďábelské ódy, čeří");
+    const QString source = m_dir.filePath(QStringLiteral("kamenik.txt"));
+    const QString saved = m_dir.filePath(QStringLiteral("utf8.txt"));
+    writeFile(source, kamenicky);
+    Window window;
+    window.memo2->clear();
+    auto& dialogs = window.fixture->dialogs;
+
+    dialogs.queueFileDialog(source);
+    window.click("Button1");
+    QVERIFY(window.memo1->toPlainText().contains(QChar(0xF796))); // ů not valid UTF-8
+    window.radio("RadioButton4")->setChecked(true);               // source KAMENÍK
+    QVERIFY(window.radio("RadioButton15")->isChecked());          // target UTF-8
+    QTest::mouseClick(control<QPushButton>(window.form, "BitBtn1"), Qt::LeftButton);
+    QCOMPARE(window.memo2->toPlainText(), czech + "\nx\n");
+
+    dialogs.queueFileDialog(saved);
+    window.click("Button5");
+    QCOMPARE(readFile(saved), czech.toUtf8() + "\r\nx\r\n");
+    QCOMPARE(readFile(source), kamenicky);
+    QVERIFY2(std::none_of(dialogs.boxes().begin(), dialogs.boxes().end(),
+                          [](const brindel::test::Box& box) { return box.kind != BoxKind::Information; }),
+             "an error box appeared");
+}
+
+void TestWindowCommands::modeSwitch_whileConverting_isIgnored()
+{
+    Window window;
+    auto& dialogs = window.fixture->dialogs;
+    window.memo1->setPlainText(QStringLiteral("čeština"));
+    dialogs.queueFileDialog(QStringLiteral("/data/never.txt"));
+
+    // The click arrives while the Convert command lets the window handle waiting events.
+    bool converting = true;
+    bool clickedWhileConverting = false;
+    QTimer::singleShot(0, &window.form, [&] {
+        clickedWhileConverting = converting;
+        brindel::test::clickIndicator(*window.radio("RadioButton19"));
+    });
+    QTest::mouseClick(control<QPushButton>(window.form, "BitBtn1"), Qt::LeftButton);
+    converting = false;
+
+    QVERIFY2(clickedWhileConverting, "the conversion handled no events");
+    QCOMPARE(window.modes(), QStringLiteral("17/20"));
+    QCOMPARE(dialogs.fileDialogs(), QStringList());
+    QVERIFY(!window.memo2->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TestWindowCommands)
