@@ -36,15 +36,12 @@ void setApplicationTitle(const QString& title)
 {
     storedTitle() = title;
     // Qt appends the display name to every window title ("Brindel v 6.1 — 37% převádění"), which
-    // is what the title bar and the task bar show. A window's title is only passed to the window
-    // system when it changes, so the open windows are told again.
+    // is what the title bar and the task bar show. Qt passes a window's title to the window system
+    // only when the window's title is set, so it is set again, unchanged.
     QGuiApplication::setApplicationDisplayName(title);
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible()) {
-            const QString own = window->title();
-            window->setTitle(own + QLatin1Char(' '));
-            window->setTitle(own);
-        }
+        if (window->isVisible())
+            window->setTitle(window->title());
     }
 }
 
