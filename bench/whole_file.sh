@@ -6,7 +6,8 @@
 # TEXT is Czech prose in UTF-8 (see bench/data/README.md). From it the script makes a
 # SIZE_MIB (default 256) file in code page 852, the same text in Windows-1250 and in UTF-8, then
 # times, with the page cache warm and the best of three runs each:
-#   cat and cp of the 852 file (the floor: reading and writing the bytes),
+#   cat and cp of the 852 file (the floor: copying the bytes), dd of it (the same by read and
+#   write calls, as any converter must),
 #   brindel-bench-convert LW (852 -> Windows-1250, the engine's file driver) and
 #   iconv -f CP852 -t CP1250 on the same file,
 #   and UW / WU against iconv for the UTF-8 directions.
@@ -77,6 +78,9 @@ echo "input: $(stat -c %s "$work/src.852") bytes of 852, $(stat -c %s "$work/src
 printf '%-26s %10s %10s %14s %12s\n' "command" "wall" "cpu" "rate (wall)" "peak RSS"
 best_of "cat 852" "$work/src.852" sh -c 'cat "$1" > "$2"' sh "$work/src.852" "$work/out"
 best_of "cp 852" "$work/src.852" cp "$work/src.852" "$work/out"
+# cat and cp copy inside the kernel (copy_file_range); a converter must read the bytes into its
+# own memory and write them back. dd with 128 KiB blocks is that plain read/write copy.
+best_of "dd bs=128K 852" "$work/src.852" dd status=none bs=128K if="$work/src.852" of="$work/out"
 best_of "brindel LW" "$work/src.852" "$driver" LW "$work/src.852" "$work/out"
 best_of "iconv CP852 -> CP1250" "$work/src.852" \
     sh -c 'iconv -c -f CP852 -t CP1250 "$1" > "$2"' sh "$work/src.852" "$work/out"
@@ -91,6 +95,7 @@ best_of "iconv CP1250 -> UTF-8" "$work/src.1250" \
 echo "ratios (time):"
 ratio "brindel LW" "cat 852"
 ratio "brindel LW" "cp 852"
+ratio "brindel LW" "dd bs=128K 852"
 ratio "iconv CP852 -> CP1250" "brindel LW"
 ratio "brindel UW" "cat UTF-8"
 ratio "iconv UTF-8 -> CP1250" "brindel UW"

@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 namespace brindel::engine {
 
@@ -71,22 +74,61 @@ ByteMap makeRemapTable(const CharTable& from, const CharTable& to) noexcept
     return buildRemapTable(from, to);
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define BRINDEL_REMAP_SSSE3 1
+
+namespace {
+
+// Sixteen bytes at a time with no branch per byte: the map's upper half is eight 16-entry
+// tables, one per high nibble 8-F, each looked up by the low nibble with one shuffle; a byte
+// below 0x80 matches none and keeps its value. Returns how many bytes it rewrote (a multiple
+// of 16). Needs SSSE3, which the caller checks.
+__attribute__((target("ssse3"))) std::size_t remapChunksSsse3(unsigned char* p, std::size_t n,
+                                                               const ByteMap& map) noexcept
+{
+    constexpr std::size_t kTables = 8;
+    __m128i tables[kTables];
+    for (std::size_t h = 0; h < kTables; ++h) {
+        tables[h] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + 0x80 + 16 * h));
+    }
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(chunk) == 0) {
+            continue;
+        }
+        const __m128i low = _mm_and_si128(chunk, lowNibble);
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(chunk, 4), lowNibble);
+        __m128i result = chunk;
+        for (std::size_t h = 0; h < kTables; ++h) {
+            const __m128i select =
+                _mm_cmpeq_epi8(high, _mm_set1_epi8(static_cast<char>(8 + h)));
+            const __m128i mapped = _mm_shuffle_epi8(tables[h], low);
+            result = _mm_or_si128(_mm_andnot_si128(select, result), _mm_and_si128(select, mapped));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), result);
+    }
+    return i;
+}
+
+bool hasSsse3() noexcept
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+} // namespace
+#endif
+
 void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
 {
     unsigned char* p = block.data();
     const std::size_t n = block.size();
     std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time; only the bytes from 0x80 up, found through their high bits, are
-    // looked up.
-    for (; i + 16 <= n; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-        while (high != 0) {
-            const auto k = static_cast<std::size_t>(__builtin_ctz(high));
-            p[i + k] = map[p[i + k]];
-            high &= high - 1;
-        }
+#if defined(BRINDEL_REMAP_SSSE3)
+    if (hasSsse3()) {
+        i = remapChunksSsse3(p, n, map);
     }
 #endif
     for (; i + 8 <= n; i += 8) {
