@@ -69,7 +69,8 @@ constexpr bool rowsAreConsistent()
         const std::string_view source = constexprLetterCode(row.source);
         const std::string_view target = constexprLetterCode(row.target);
         if (row.code.size() != source.size() + target.size() ||
-            row.code.substr(0, source.size()) != source || row.code.substr(source.size()) != target) {
+            row.code.substr(0, source.size()) != source ||
+            row.code.substr(source.size()) != target) {
             return false;
         }
         const bool fromUtf8 = row.source == CodePage::U;

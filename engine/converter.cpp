@@ -35,8 +35,7 @@ unsigned char languageDriverByte(DbaseMark mark) noexcept
 
 } // namespace
 
-Converter::Converter(ConversionHost& host)
-    : m_host(host), m_blockBuffer(kBatchBlocks * kBlockSize)
+Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchBlocks * kBlockSize)
 {
     m_outputBuffer.reserve(2 * kBatchBlocks * kBlockSize + 1);
 }
@@ -134,8 +133,9 @@ void Converter::copyDbaseHeader()
     std::array<unsigned char, kHeaderLengthOffset + 2> start{};
     m_sourceFile.seek(0);
     const std::size_t startCount = m_sourceFile.readFull(start);
-    m_headerLength = (startCount > kHeaderLengthOffset ? start[kHeaderLengthOffset] : 0) |
-                     (startCount > kHeaderLengthOffset + 1 ? start[kHeaderLengthOffset + 1] << 8 : 0);
+    m_headerLength =
+        (startCount > kHeaderLengthOffset ? start[kHeaderLengthOffset] : 0) |
+        (startCount > kHeaderLengthOffset + 1 ? start[kHeaderLengthOffset + 1] << 8 : 0);
 
     // The header is copied unconverted, in pieces when it is longer than a block (dBase 7
     // headers can be). Bytes 28 and 29 are set only where the source holds them.
@@ -145,7 +145,9 @@ void Converter::copyDbaseHeader()
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(m_headerLength - offset, kBlockSize));
         const std::size_t count = m_sourceFile.readFull(std::span(m_blockBuffer).first(wanted));
-        const auto holds = [&](std::int64_t at) { return at >= offset && at < offset + static_cast<std::int64_t>(count); };
+        const auto holds = [&](std::int64_t at) {
+            return at >= offset && at < offset + static_cast<std::int64_t>(count);
+        };
         if (choices.mark != DbaseMark::Keep && holds(kLanguageDriverOffset)) {
             m_blockBuffer[static_cast<std::size_t>(kLanguageDriverOffset - offset)] =
                 languageDriverByte(choices.mark);
@@ -231,7 +233,8 @@ void Converter::ReportProgress(std::int64_t written)
 {
     m_processedBytes += written;
     const std::int64_t percent = progressPercent(m_processedBytes, m_totalBytes);
-    m_host.setProgressPosition(static_cast<int>(std::clamp<std::int64_t>(percent, INT_MIN, INT_MAX)));
+    m_host.setProgressPosition(
+        static_cast<int>(std::clamp<std::int64_t>(percent, INT_MIN, INT_MAX)));
     // The title shows what the bar holds, which stays within 0-100 when the percentage runs
     // past 100 (a UTF-8 target writes more than the source holds).
     m_host.setApplicationTitle(std::to_string(m_host.progressPosition()) +
@@ -250,10 +253,10 @@ bool isDbaseName(std::string_view targetName) noexcept
     }
     const std::string_view extension = component.substr(dot);
     constexpr std::string_view kDbase = ".DBF";
-    return std::equal(extension.begin(), extension.end(), kDbase.begin(), kDbase.end(),
-                      [](char c, char upper) {
-                          return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
-                      });
+    return std::equal(
+        extension.begin(), extension.end(), kDbase.begin(), kDbase.end(), [](char c, char upper) {
+            return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
+        });
 }
 
 std::int64_t progressPercent(std::int64_t processed, std::int64_t total) noexcept

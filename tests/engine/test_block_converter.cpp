@@ -7,8 +7,19 @@
 
 #include <algorithm>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace brindel::engine {
+
+// Names a catalogue row by its code in test output.
+void PrintTo(const Conversion& conversion, std::ostream* out)
+{
+    *out << conversion.code;
+}
+
+} // namespace brindel::engine
 
 namespace {
 
@@ -90,9 +101,8 @@ TEST_P(EveryConversion, all256ByteValues_onlyLettersChange)
     Bytes expected;
     for (std::size_t b = 0; b < 256; ++b) {
         input[b] = static_cast<unsigned char>(b);
-        const auto position = row.source == CodePage::U
-                                  ? std::nullopt
-                                  : positionOf(*charTable(row.source), input[b]);
+        const auto position =
+            row.source == CodePage::U ? std::nullopt : positionOf(*charTable(row.source), input[b]);
         if (position) {
             const Bytes to = letterIn(row.target, *position);
             expected.insert(expected.end(), to.begin(), to.end());
@@ -241,28 +251,27 @@ TEST_P(DecodeUtf8Case, intoWindows1250)
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, DecodeUtf8Case,
-    testing::Values(
-        DecodeCase{"slovakLetters",
-                   {0xC4, 0xBE, 0xC3, 0xB4, 0xC5, 0x95, 0xC3, 0xA4, 0xC4, 0xBA,
-                    0xC4, 0xBD, 0xC3, 0x94, 0xC5, 0x94, 0xC3, 0x84, 0xC4, 0xB9},
-                   {0xBE, 0xF4, 0xE0, 0xE4, 0xE5, 0xBC, 0xD4, 0xC0, 0xC4, 0xC5}},
-        DecodeCase{"sharedContinuationBytes",
-                   {0xC3, 0xA1, 0xC5, 0xA1, 0xC4, 0x8D, 0xC3, 0x8D, 0xC3, 0xBD, 0xC5, 0xBD,
-                    0xC4, 0x9A, 0xC3, 0x9A},
-                   {0xE1, 0x9A, 0xE8, 0xCD, 0xFD, 0x8E, 0xCC, 0xDA}},
-        DecodeCase{"loneLeadBeforeAscii", {0xC5, 'a'}, {0xC5, 'a'}},
-        DecodeCase{"loneLeadAtTheEnd", {'a', 0xC5}, {'a', 0xC5}},
-        DecodeCase{"leadBeforeALetter", {0xC5, 0xC5, 0xA1}, {0xC5, 0x9A}},
-        DecodeCase{"onlyLeadBytes", {0xC3, 0xC4, 0xC5}, {0xC3, 0xC4, 0xC5}},
-        DecodeCase{"otherLetterOfLeadC3", {0xC3, 0xBC}, {0xC3, 0xBC}},
-        DecodeCase{"noBreakSpace", {0xC2, 0xA0}, {0xC2, 0xA0}},
-        DecodeCase{"dash", {0xE2, 0x80, 0x93}, {0xE2, 0x80, 0x93}},
-        DecodeCase{"euroAndByteOrderMark",
-                   {0xE2, 0x82, 0xAC, 0xEF, 0xBB, 0xBF},
-                   {0xE2, 0x82, 0xAC, 0xEF, 0xBB, 0xBF}},
-        DecodeCase{"strayContinuation", {'x', 0xA1, 0x9A}, {'x', 0xA1, 0x9A}},
-        DecodeCase{"windows1250TextAlready", {0x9A, 0xE1}, {0x9A, 0xE1}},
-        DecodeCase{"empty", {}, {}}),
+    testing::Values(DecodeCase{"slovakLetters",
+                               {0xC4, 0xBE, 0xC3, 0xB4, 0xC5, 0x95, 0xC3, 0xA4, 0xC4, 0xBA,
+                                0xC4, 0xBD, 0xC3, 0x94, 0xC5, 0x94, 0xC3, 0x84, 0xC4, 0xB9},
+                               {0xBE, 0xF4, 0xE0, 0xE4, 0xE5, 0xBC, 0xD4, 0xC0, 0xC4, 0xC5}},
+                    DecodeCase{"sharedContinuationBytes",
+                               {0xC3, 0xA1, 0xC5, 0xA1, 0xC4, 0x8D, 0xC3, 0x8D, 0xC3, 0xBD, 0xC5,
+                                0xBD, 0xC4, 0x9A, 0xC3, 0x9A},
+                               {0xE1, 0x9A, 0xE8, 0xCD, 0xFD, 0x8E, 0xCC, 0xDA}},
+                    DecodeCase{"loneLeadBeforeAscii", {0xC5, 'a'}, {0xC5, 'a'}},
+                    DecodeCase{"loneLeadAtTheEnd", {'a', 0xC5}, {'a', 0xC5}},
+                    DecodeCase{"leadBeforeALetter", {0xC5, 0xC5, 0xA1}, {0xC5, 0x9A}},
+                    DecodeCase{"onlyLeadBytes", {0xC3, 0xC4, 0xC5}, {0xC3, 0xC4, 0xC5}},
+                    DecodeCase{"otherLetterOfLeadC3", {0xC3, 0xBC}, {0xC3, 0xBC}},
+                    DecodeCase{"noBreakSpace", {0xC2, 0xA0}, {0xC2, 0xA0}},
+                    DecodeCase{"dash", {0xE2, 0x80, 0x93}, {0xE2, 0x80, 0x93}},
+                    DecodeCase{"euroAndByteOrderMark",
+                               {0xE2, 0x82, 0xAC, 0xEF, 0xBB, 0xBF},
+                               {0xE2, 0x82, 0xAC, 0xEF, 0xBB, 0xBF}},
+                    DecodeCase{"strayContinuation", {'x', 0xA1, 0x9A}, {'x', 0xA1, 0x9A}},
+                    DecodeCase{"windows1250TextAlready", {0x9A, 0xE1}, {0x9A, 0xE1}},
+                    DecodeCase{"empty", {}, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Utf8, encodeSlovakLettersAndOtherBytes)

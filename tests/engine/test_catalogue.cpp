@@ -12,17 +12,19 @@ using namespace brindel::engine;
 
 // The catalogue as a matrix of numbers (0: no such conversion), source by row, target by
 // column, both in the order W L I K K8 M US U. A second, independent spelling of the 39 rows.
+// clang-format off
 constexpr int kMatrix[8][8] = {
-    // W   L   I   K  K8   M  US   U
-    {0, 4, 10, 3, 0, 20, 9, 35},    // W
-    {6, 0, 14, 1, 0, 28, 7, 36},    // L
-    {11, 15, 0, 13, 0, 29, 16, 37}, // I
-    {5, 2, 12, 0, 0, 30, 8, 34},    // K
-    {17, 22, 24, 26, 0, 31, 18, 38}, // K8
-    {19, 23, 25, 27, 0, 0, 21, 39}, // M
-    {0, 0, 0, 0, 0, 0, 0, 0},       // US
-    {32, 0, 33, 0, 0, 0, 0, 0},     // U
+    //  W   L   I   K  K8   M  US   U
+    {   0,  4, 10,  3,  0, 20,  9, 35},  // W
+    {   6,  0, 14,  1,  0, 28,  7, 36},  // L
+    {  11, 15,  0, 13,  0, 29, 16, 37},  // I
+    {   5,  2, 12,  0,  0, 30,  8, 34},  // K
+    {  17, 22, 24, 26,  0, 31, 18, 38},  // K8
+    {  19, 23, 25, 27,  0,  0, 21, 39},  // M
+    {   0,  0,  0,  0,  0,  0,  0,  0},  // US
+    {  32,  0, 33,  0,  0,  0,  0,  0},  // U
 };
+// clang-format on
 
 TEST(Catalogue, everyCombination_hasTheNumberOfTheMatrix)
 {
@@ -31,7 +33,8 @@ TEST(Catalogue, everyCombination_hasTheNumberOfTheMatrix)
         for (std::size_t t = 0; t < kAllCodePages.size(); ++t) {
             const CodePage source = kAllCodePages[s];
             const CodePage target = kAllCodePages[t];
-            const std::string code = std::string(letterCode(source)) + std::string(letterCode(target));
+            const std::string code =
+                std::string(letterCode(source)) + std::string(letterCode(target));
             const int expected = kMatrix[s][t];
             EXPECT_EQ(conversionNumber(source, target), expected) << code;
             EXPECT_EQ(conversionNumberForCode(code), expected) << code;
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
     Catalogue, CommandLineCode,
     testing::Values(CommandLineCase{"upper", "LW", 6}, CommandLineCase{"lower", "lw", 6},
                     CommandLineCase{"mixed", "lW", 6}, CommandLineCase{"fourLetters", "k8us", 18},
-                    CommandLineCase{"utf8Target", "mu", 39}, CommandLineCase{"leadingBlank", " LW", 0},
+                    CommandLineCase{"utf8Target", "mu", 39},
+                    CommandLineCase{"leadingBlank", " LW", 0},
                     CommandLineCase{"trailingBlank", "LW ", 0}, CommandLineCase{"empty", "", 0},
                     CommandLineCase{"UL", "UL", 0}, CommandLineCase{"UK", "UK", 0},
                     CommandLineCase{"UM", "UM", 0}, CommandLineCase{"UUS", "UUS", 0},

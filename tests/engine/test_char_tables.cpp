@@ -36,7 +36,8 @@ TEST_P(PublishedTable, everyLetter_matchesIconv)
 {
     const CharTable& table = *charTable(GetParam().page);
     for (std::size_t i = 0; i < kRepertoireSize; ++i) {
-        const auto encoded = iconvConvert("UTF-8", GetParam().iconvName, utf8Bytes(kCzechRepertoire[i]));
+        const auto encoded =
+            iconvConvert("UTF-8", GetParam().iconvName, utf8Bytes(kCzechRepertoire[i]));
         ASSERT_TRUE(encoded.has_value()) << "iconv cannot encode position " << i + 1;
         EXPECT_EQ(*encoded, std::vector<unsigned char>{table[i]}) << "position " << i + 1;
     }

@@ -11,9 +11,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+namespace brindel::engine {
+
+// Names a catalogue row by its code in test output.
+void PrintTo(const Conversion& conversion, std::ostream* out)
+{
+    *out << conversion.code;
+}
+
+} // namespace brindel::engine
 
 namespace {
 
@@ -135,8 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConverterTest, runStartsWithStatusThenPositionZero)
 {
     convert(kLW, Bytes{'x'});
-    const std::vector<std::string> expected{"status:Pracuji, cekej...", "process", "position:0",
-                                            "position:100", "title:100% převádění", "process"};
+    const std::vector<std::string> expected{
+        "status:Pracuji, cekej...", "process", "position:0", "position:100",
+        "title:100% převádění",     "process"};
     EXPECT_EQ(host.events, expected);
 }
 
@@ -199,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PercentCase{1, 8, 12}, PercentCase{3, 8, 38}, PercentCase{5, 8, 62},
                     PercentCase{7, 8, 88}, PercentCase{1, 200, 0}, PercentCase{3, 200, 2},
                     PercentCase{37, 100, 37}, PercentCase{1, 3, 33}, PercentCase{2, 3, 67},
-                    PercentCase{31440, 31441, 100}, PercentCase{2, 1, 200},
-                    PercentCase{0, 0, 0}, PercentCase{5, 0, 100},
+                    PercentCase{31440, 31441, 100}, PercentCase{2, 1, 200}, PercentCase{0, 0, 0},
+                    PercentCase{5, 0, 100},
                     // Sizes past 2 and 4 GiB.
                     PercentCase{3 * kGiB, 6 * kGiB, 50}, PercentCase{7 * kGiB, 8 * kGiB, 88},
-                    PercentCase{5 * kGiB + kGiB / 2, 16 * kGiB, 34},
-                    PercentCase{1, 4 * kGiB, 0}, PercentCase{4 * kGiB - 1, 4 * kGiB, 100}));
+                    PercentCase{5 * kGiB + kGiB / 2, 16 * kGiB, 34}, PercentCase{1, 4 * kGiB, 0},
+                    PercentCase{4 * kGiB - 1, 4 * kGiB, 100}));
 
 struct DbaseCase
 {
@@ -247,7 +259,8 @@ TEST_P(DbaseHeader, copiesTheHeaderAndConvertsTheRest)
     if (c.copied > 28 && c.choices.clearIndex) {
         expected[28] = 0;
     }
-    std::filesystem::create_directories(std::filesystem::path(dir.file(c.targetName)).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(dir.file(c.targetName)).parent_path());
     EXPECT_EQ(convert(kLW, source, c.targetName), expected);
     EXPECT_EQ(converter.processedBytes(), static_cast<std::int64_t>(c.size - c.copied));
     EXPECT_EQ(host.dbaseChoicesCount, isDbaseName(c.targetName) ? 1 : 0);
@@ -261,14 +274,18 @@ INSTANTIATE_TEST_SUITE_P(
     Converter, DbaseHeader,
     testing::Values(
         DbaseCase{"header0x0141", "out.dbf", 1000, 0x0141, kWindowsAndClear, 0x0141},
-        DbaseCase{"upperCaseExtension", "OUT.DBF", 1000, 0x0141, {DbaseMark::Latin2, false}, 0x0141},
-        DbaseCase{"mixedCaseExtension", "out.Dbf", 1000, 0x0141, {DbaseMark::Kamenicky, true}, 0x0141},
+        DbaseCase{
+            "upperCaseExtension", "OUT.DBF", 1000, 0x0141, {DbaseMark::Latin2, false}, 0x0141},
+        DbaseCase{
+            "mixedCaseExtension", "out.Dbf", 1000, 0x0141, {DbaseMark::Kamenicky, true}, 0x0141},
         DbaseCase{"keepMark", "out.dbf", 1000, 0x0141, {DbaseMark::Keep, false}, 0x0141},
         DbaseCase{"headerZero", "out.dbf", 1000, 0, kWindowsAndClear, 0},
         DbaseCase{"headerAtFileSize", "out.dbf", 500, 500, kWindowsAndClear, 500},
         DbaseCase{"headerAboveFileSize", "out.dbf", 300, 0x0141, kWindowsAndClear, 300},
-        DbaseCase{"headerLongerThanABlock", "out.dbf", 3 * kBlockSize, 40000, kWindowsAndClear, 40000},
-        DbaseCase{"headerOfTwoFullBlocks", "out.dbf", 3 * kBlockSize, 2 * 31440, kWindowsAndClear, 2 * 31440},
+        DbaseCase{"headerLongerThanABlock", "out.dbf", 3 * kBlockSize, 40000, kWindowsAndClear,
+                  40000},
+        DbaseCase{"headerOfTwoFullBlocks", "out.dbf", 3 * kBlockSize, 2 * 31440, kWindowsAndClear,
+                  2 * 31440},
         // 29 bytes hold byte 28 but not byte 29.
         DbaseCase{"headerWithoutByte29", "out.dbf", 100, 29, kWindowsAndClear, 29},
         // A 9-byte source: the header length is its byte 8.
@@ -361,22 +378,22 @@ TEST_P(SameFile, isRefusedAndTheSourceStaysIntact)
 
 INSTANTIATE_TEST_SUITE_P(
     Converter, SameFile,
-    testing::Values(
-        SameFileCase{"equalNames", [](const TempDir&, const std::string& path) { return path; }},
-        SameFileCase{"hardLink",
-                     [](const TempDir& d, const std::string& path) {
-                         std::filesystem::create_hard_link(path, d.file("b.txt"));
-                         return d.file("b.txt");
-                     }},
-        SameFileCase{"symbolicLink",
-                     [](const TempDir& d, const std::string& path) {
-                         std::filesystem::create_symlink(path, d.file("b.txt"));
-                         return d.file("b.txt");
-                     }},
-        SameFileCase{"dotSlash",
-                     [](const TempDir& d, const std::string&) {
-                         return (d.path() / "." / "a.txt").string();
-                     }}),
+    testing::Values(SameFileCase{"equalNames",
+                                 [](const TempDir&, const std::string& path) { return path; }},
+                    SameFileCase{"hardLink",
+                                 [](const TempDir& d, const std::string& path) {
+                                     std::filesystem::create_hard_link(path, d.file("b.txt"));
+                                     return d.file("b.txt");
+                                 }},
+                    SameFileCase{"symbolicLink",
+                                 [](const TempDir& d, const std::string& path) {
+                                     std::filesystem::create_symlink(path, d.file("b.txt"));
+                                     return d.file("b.txt");
+                                 }},
+                    SameFileCase{"dotSlash",
+                                 [](const TempDir& d, const std::string&) {
+                                     return (d.path() / "." / "a.txt").string();
+                                 }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ConverterTest, missingSource_throwsNamingItAndCreatesNoTarget)

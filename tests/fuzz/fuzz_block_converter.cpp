@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes text(data + 2, data + size);
 
     const Bytes expected = model(conversion, text);
-    check(convertInBlocks(conversion, text, kBlockSize) == expected, "whole text differs from the model");
+    check(convertInBlocks(conversion, text, kBlockSize) == expected,
+          "whole text differs from the model");
     check(convertInBlocks(conversion, text, blockSize) == expected, "blocks change the output");
 
     if (conversion.routine == Routine::DecodeUtf8) {

@@ -6,8 +6,9 @@
 
 namespace brindel::test {
 
-std::optional<std::vector<unsigned char>>
-iconvConvert(const std::string& from, const std::string& to, const std::vector<unsigned char>& bytes)
+std::optional<std::vector<unsigned char>> iconvConvert(const std::string& from,
+                                                       const std::string& to,
+                                                       const std::vector<unsigned char>& bytes)
 {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {

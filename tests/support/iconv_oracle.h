@@ -13,6 +13,7 @@ namespace brindel::test {
 // "MAC-CENTRALEUROPE", "UTF-8"). nullopt when iconv does not know a charset or cannot convert
 // the bytes.
 [[nodiscard]] std::optional<std::vector<unsigned char>>
-iconvConvert(const std::string& from, const std::string& to, const std::vector<unsigned char>& bytes);
+iconvConvert(const std::string& from, const std::string& to,
+             const std::vector<unsigned char>& bytes);
 
 } // namespace brindel::test
