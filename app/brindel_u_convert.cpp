@@ -3,6 +3,246 @@
 // The Convert command and the code-page autodetection.
 #include "app/brindel_u.h"
 
-void TForm1::BitBtn1Click() {}
+#include "app/memo_text.h"
+#include "app/toolkit/application.h"
+#include "app/toolkit/dialogs.h"
+#include "detect/detector.h"
+#include "engine/file.h"
+#include "engine/file_error.h"
+#include "engine/in_place.h"
 
-void TForm1::DetectCodePage(const QString& /*fileName*/) {}
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace toolkit = brindel::app::toolkit;
+namespace engine = brindel::engine;
+
+namespace {
+
+const QString kSameNameText = QStringLiteral("Zdrojový a cílový soubor nemohou mít stejné jméno!");
+const QString kConvertedText = QStringLiteral("Převedeno");
+const QString kSizingText = QStringLiteral("Zjišťuji velikost...");
+const QString kNoMarkerText =
+    QStringLiteral("Autodetekcí nebyla nalezena správná kódová stránka (CP jako Code Page)!\r"
+                   "Vypněte autodetekci a vyberte správnou CP ručně!");
+
+std::string localName(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+QString displayName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+// Holds the Convert command's busy flag for the command's whole run, also when an error ends it.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyFlag() { m_flag = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// A file of the window mode: created empty and exclusively, under a unique name in the system's
+// temporary directory, and removed when the command ends, however it ends.
+class TemporaryFile
+{
+public:
+    TemporaryFile() : m_file(QDir::tempPath() + QStringLiteral("/brindel-XXXXXX.dat"))
+    {
+        if (!m_file.open()) {
+            throw engine::FileError("create", localName(m_file.fileTemplate()),
+                                    m_file.errorString().toStdString());
+        }
+        m_file.close();
+    }
+    [[nodiscard]] QString name() const { return m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+};
+
+} // namespace
+
+void TForm1::BitBtn1Click()
+{
+    // Pending messages are processed between blocks, so a click can arrive while a conversion
+    // runs; the converter's state exists once, so such a click is ignored.
+    if (m_converting) {
+        return;
+    }
+    BusyFlag busy(m_converting);
+
+    const QString savedTitle = toolkit::applicationTitle();
+    toolkit::setPosition(*ProgressBar2, 0);
+
+    if (RadioButton16->isChecked()) {
+        const std::string source = localName(Edit1->text());
+        const std::string target = localName(Edit2->text());
+        if (Edit1->text() == Edit2->text() || engine::sameFile(source, target)) {
+            m_dialogs.information(kSameNameText);
+            return;
+        }
+    }
+
+    if (RadioButton18->isChecked()) {
+        convertDirectoryMode();
+    } else if (RadioButton16->isChecked() && RadioButton19->isChecked()) {
+        convertFileMode();
+    } else if (RadioButton17->isChecked() && RadioButton20->isChecked()) {
+        convertWindowMode();
+    }
+    finishConvertCommand(savedTitle);
+}
+
+void TForm1::finishConvertCommand(const QString& savedTitle)
+{
+    Edit1->clear();
+    Edit2->clear();
+    toolkit::setPosition(*ProgressBar1, 0);
+    toolkit::setPosition(*ProgressBar2, 0);
+    toolkit::setApplicationTitle(savedTitle);
+}
+
+void TForm1::convertFileMode()
+{
+    const QString source = Edit1->text();
+    if (engine::SizeOfFile(localName(source)) <= 0) {
+        return;
+    }
+    if (CheckBox1->isChecked()) {
+        DetectCodePage(source);
+    }
+    SelectConversionFromButtons();
+    if (m_converter.conversionNumber() == 0) {
+        return;
+    }
+    if (m_converter.OpenFilePair(localName(Edit1->text()), localName(Edit2->text()))) {
+        m_converter.RunConversion();
+        m_converter.CloseFilePair();
+    }
+    setStatusText(QStringLiteral("Převedeno %1 -> %2").arg(Edit1->text(), Edit2->text()).toStdString());
+}
+
+void TForm1::convertWindowMode()
+{
+    const TemporaryFile input;
+    const TemporaryFile output;
+    Edit1->setText(input.name());
+    Edit2->setText(output.name());
+
+    brindel::app::saveMemo(*Memo1, input.name());
+    if (CheckBox1->isChecked()) {
+        DetectCodePage(input.name());
+    }
+    if (engine::SizeOfFile(localName(input.name())) > 0) {
+        SelectConversionFromButtons();
+        if (m_converter.conversionNumber() == 0) {
+            return;
+        }
+        if (m_converter.OpenFilePair(localName(input.name()), localName(output.name()))) {
+            m_converter.RunConversion();
+            m_converter.CloseFilePair();
+            brindel::app::loadMemo(*Memo2, output.name());
+        }
+    }
+    setStatusText(kConvertedText.toStdString());
+}
+
+void TForm1::convertDirectoryMode()
+{
+    // An empty name field means no directory was chosen; it must not fall back on whatever
+    // directory the program happens to run in.
+    if (Edit1->text().isEmpty()) {
+        return;
+    }
+    SelectConversionFromButtons();
+    if (m_converter.conversionNumber() == 0) {
+        return;
+    }
+    m_converter.ShowStatus(kSizingText.toStdString());
+
+    // The directory text ends with a separator, so an entry's path is the text and its name.
+    const QString directoryText = Edit1->text();
+    QString directory = directoryText;
+    if (!directory.endsWith(QLatin1Char('/'))) {
+        directory += QLatin1Char('/');
+    }
+    const std::string directoryName = localName(directory);
+
+    std::int64_t directoryTotalBytes = 0;
+    for (const engine::DirectoryEntry& entry : engine::listDirectory(directoryName)) {
+        directoryTotalBytes += entry.size;
+    }
+
+    std::int64_t overallPercent = 0;
+    for (const engine::DirectoryEntry& entry : engine::listDirectory(directoryName)) {
+        // Only regular files are converted: a subdirectory is never entered, and a symlink,
+        // FIFO, socket or device is never opened.
+        if (entry.kind != engine::EntryKind::RegularFile) {
+            continue;
+        }
+        const std::string target = directoryName + entry.name;
+        const std::string backup = engine::backupName(target);
+        Edit2->setText(displayName(target));
+        Edit1->setText(displayName(backup));
+
+        // The rename never replaces a file: an existing backup leaves the entry unchanged, so
+        // nothing is converted twice and no earlier backup is lost.
+        if (backup != target && engine::renameNoReplace(target, backup)) {
+            if (m_converter.OpenFilePair(backup, target)) {
+                m_converter.RunConversion();
+                m_converter.CloseFilePair();
+            }
+        }
+
+        if (directoryTotalBytes > 0) {
+            overallPercent += engine::progressPercent(entry.size, directoryTotalBytes);
+        }
+        toolkit::setPosition(*ProgressBar2,
+                             static_cast<int>(std::min<std::int64_t>(overallPercent, 100)));
+        processMessages();
+        toolkit::setPosition(*ProgressBar1, 0);
+    }
+    setStatusText(QStringLiteral("Adresář \"%1\" převeden!").arg(directoryText).toStdString());
+}
+
+void TForm1::DetectCodePage(const QString& fileName)
+{
+    const auto sample = brindel::detect::readSample(localName(fileName));
+    if (!sample) {
+        m_dialogs.warning(QStringLiteral("Nemohu otevřít soubor \"%1\"!\rAuto detekce kódu neprovedena!")
+                              .arg(fileName));
+        return;
+    }
+    const brindel::detect::Detection detection = brindel::detect::countMarkers(*sample);
+    m_converter.ShowStatus(brindel::detect::statisticsText(detection));
+    if (!detection.winner) {
+        m_dialogs.warning(kNoMarkerText);
+        return;
+    }
+    QRadioButton* const sourceButtons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                           RadioButton5, RadioButton6, RadioButton7};
+    const engine::CodePage order[] = {engine::CodePage::W,  engine::CodePage::L, engine::CodePage::I,
+                                      engine::CodePage::K,  engine::CodePage::K8, engine::CodePage::M,
+                                      engine::CodePage::U};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        if (order[i] == *detection.winner) {
+            toolkit::selectRadioButton(*sourceButtons[i]);
+        }
+    }
+}
