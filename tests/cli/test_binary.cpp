@@ -334,4 +334,35 @@ TEST(Binary, runsThatCannotSucceedCreateNothing)
     }
 }
 
+#ifdef BRINDEL_APP_BINARY
+// The window program converting with three arguments and the command-line tool give the same
+// bytes: one engine, one set of tables, one set of mended behaviours. A ".dbf" target included,
+// where the window program keeps the header's marks as they are.
+TEST(Binary, outputEqualsTheWindowProgramsThreeArgumentMode)
+{
+    TempDir dir;
+    writeBytes(dir.file("input"), mixedInput());
+    for (const std::string code : {"LW", "kl", "WUS", "K8I", "MU", "UW", "UI", "KU"}) {
+        for (const std::string target : {"window.txt", "window.dbf"}) {
+            const std::string command =
+                "cd " + shellQuoted(dir.path().string()) +
+                " && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + shellQuoted(dir.path().string()) +
+                " timeout 60 " + shellQuoted(BRINDEL_APP_BINARY) + " input " + target + " " + code +
+                " > app.out 2>&1";
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << code << " " << status;
+            EXPECT_TRUE(readBytes(dir.file("app.out")).empty()) << code;
+
+            const std::string cliTarget = "cli" + target.substr(target.find('.'));
+            const Result cli = runTool(dir, {"-c", code, "-o", cliTarget, "input"});
+            EXPECT_EQ(cli.status, 0) << code << cli.err;
+            EXPECT_TRUE(readBytes(dir.file(target)) == readBytes(dir.file(cliTarget)))
+                << code << " " << target;
+            fs::remove(dir.file(target));
+            fs::remove(dir.file(cliTarget));
+        }
+    }
+}
+#endif
+
 } // namespace
