@@ -37,7 +37,6 @@ unsigned char languageDriverByte(DbaseMark mark) noexcept
 
 Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchBlocks * kBlockSize)
 {
-    m_outputBuffer.reserve(2 * kBatchBlocks * kBlockSize + 1);
 }
 
 bool Converter::isPairOpen() const noexcept
@@ -171,6 +170,10 @@ void Converter::convertBlocks(BlockConverter& converter)
     // its own progress step, with the bytes written for it, once the batch is written.
     std::array<std::size_t, kBatchBlocks> written{};
     const bool inPlace = converter.convertsInPlace();
+    if (!inPlace) {
+        // Encoding at most doubles a batch; decoding adds at most a held-back lead byte.
+        m_outputBuffer.reserve(2 * m_blockBuffer.size() + 1);
+    }
     for (;;) {
         const std::size_t count = m_sourceFile.readFull(m_blockBuffer);
         if (count == 0) {

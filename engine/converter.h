@@ -56,7 +56,8 @@ public:
 
     // Runs the selected conversion over the open pair: status "Pracuji, cekej...", progress 0,
     // the dBase header rule for a ".DBF" target, then the block loop with ReportProgress after
-    // every block.
+    // every block. The dBase header is copied unconverted however long it is; length bytes the
+    // source lacks count as 0. Throws std::logic_error when the pair is not open.
     void RunConversion();
     // The progress step after a block that wrote `written` bytes.
     void ReportProgress(std::int64_t written);

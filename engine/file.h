@@ -21,7 +21,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Opens an existing file for reading only.
+    // Opens an existing file for reading only. A directory is refused here ("Is a directory"),
+    // not at the first read.
     [[nodiscard]] static File openForReading(const std::string& path);
     // Opens a file for writing, creating it when missing, without truncating it yet: the caller
     // may check what it opened before truncate() (see OpenFilePair's same-file check).
