@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -171,7 +172,9 @@ TEST_F(ConverterTest, utf8LetterCutAtTheBlockEnd_decodesWhole)
 
 TEST_F(ConverterTest, loneLeadByteAtTheEnd_isWrittenUnchanged)
 {
-    for (std::size_t size : {std::size_t{2}, kBlockSize, kBlockSize + 1}) {
+    // The last size ends exactly on a batch of blocks read together.
+    for (std::size_t size :
+         {std::size_t{2}, kBlockSize, kBlockSize + 1, kBatchBlocks * kBlockSize}) {
         Bytes source(size - 1, 'a');
         source.push_back(0xC4);
         EXPECT_EQ(convert(kUW, source), source) << size;
@@ -317,6 +320,12 @@ TEST_F(ConverterTest, dbaseHeader_isNotCountedInProgress)
     convert(kLW, source, "out.dbf");
     EXPECT_EQ(host.titles, std::vector<std::string>{"37% převádění"});
     EXPECT_EQ(host.progressPosition(), 37);
+}
+
+TEST_F(ConverterTest, runWithoutAnOpenPair_isRefused)
+{
+    converter.setConversionNumber(kLW);
+    EXPECT_THROW(converter.RunConversion(), std::logic_error);
 }
 
 TEST_F(ConverterTest, existingLongerTarget_isTruncated)
