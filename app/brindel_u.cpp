@@ -4,6 +4,8 @@
 // and the command-line mode.
 #include "app/brindel_u.h"
 
+#include "app/file_names.h"
+
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
 #include "engine/catalogue.h"
@@ -13,7 +15,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -141,11 +142,6 @@ QIcon checkMarkIcon()
     painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     painter.end();
     return QIcon(pixmap);
-}
-
-std::string fileName(const QString& argument)
-{
-    return QFile::encodeName(argument).toStdString();
 }
 
 } // namespace
@@ -433,31 +429,41 @@ bool TForm1::event(QEvent* event)
     return handled;
 }
 
+std::array<TForm1::CodePageButton, 7> TForm1::sourceButtons() const
+{
+    return {{{RadioButton1, engine::CodePage::W},
+             {RadioButton2, engine::CodePage::L},
+             {RadioButton3, engine::CodePage::I},
+             {RadioButton4, engine::CodePage::K},
+             {RadioButton5, engine::CodePage::K8},
+             {RadioButton6, engine::CodePage::M},
+             {RadioButton7, engine::CodePage::U}}};
+}
+
+std::array<TForm1::CodePageButton, 8> TForm1::targetButtons() const
+{
+    return {{{RadioButton8, engine::CodePage::W},
+             {RadioButton9, engine::CodePage::L},
+             {RadioButton10, engine::CodePage::I},
+             {RadioButton11, engine::CodePage::K},
+             {RadioButton12, engine::CodePage::K8},
+             {RadioButton13, engine::CodePage::M},
+             {RadioButton14, engine::CodePage::US},
+             {RadioButton15, engine::CodePage::U}}};
+}
+
 void TForm1::SelectConversionFromButtons()
 {
+    // Each checked source button replaces the code built so far, each checked target button
+    // appends its letters; a group without a checked button adds nothing.
     std::string code;
-    const std::array<std::pair<QRadioButton*, const char*>, 7> sources{{{RadioButton1, "W"},
-                                                                        {RadioButton2, "L"},
-                                                                        {RadioButton3, "I"},
-                                                                        {RadioButton4, "K"},
-                                                                        {RadioButton5, "K8"},
-                                                                        {RadioButton6, "M"},
-                                                                        {RadioButton7, "U"}}};
-    const std::array<std::pair<QRadioButton*, const char*>, 8> targets{{{RadioButton8, "W"},
-                                                                        {RadioButton9, "L"},
-                                                                        {RadioButton10, "I"},
-                                                                        {RadioButton11, "K"},
-                                                                        {RadioButton12, "K8"},
-                                                                        {RadioButton13, "M"},
-                                                                        {RadioButton14, "US"},
-                                                                        {RadioButton15, "U"}}};
-    for (const auto& [button, letters] : sources) {
+    for (const auto& [button, page] : sourceButtons()) {
         if (button->isChecked())
-            code = letters;
+            code = engine::letterCode(page);
     }
-    for (const auto& [button, letters] : targets) {
+    for (const auto& [button, page] : targetButtons()) {
         if (button->isChecked())
-            code += letters;
+            code += engine::letterCode(page);
     }
     const int number = engine::conversionNumberForCode(code);
     m_converter.setConversionNumber(number);
@@ -469,8 +475,8 @@ void TForm1::FormActivate()
 {
     if (m_commandLineModeEntered || m_arguments.size() != 3)
         return;
-    const std::string source = fileName(m_arguments.at(0));
-    const std::string target = fileName(m_arguments.at(1));
+    const std::string source = brindel::app::engineFileName(m_arguments.at(0));
+    const std::string target = brindel::app::engineFileName(m_arguments.at(1));
     // A missing, empty or unreadable source leaves the window for interactive use; a later
     // activation tests again.
     if (engine::SizeOfFile(source) <= 0)
@@ -478,7 +484,7 @@ void TForm1::FormActivate()
     m_commandLineModeEntered = true;
 
     const int number =
-        engine::SelectConversionFromCommandLine(QFile::encodeName(m_arguments.at(2)).toStdString());
+        engine::SelectConversionFromCommandLine(brindel::app::engineFileName(m_arguments.at(2)));
     m_converter.setConversionNumber(number);
     if (number == 0) {
         // An unknown code creates no target and changes no file; the program ends.

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "engine/conversion_host.h"
+#include "engine/code_page.h"
 #include "engine/converter.h"
 
 #include <QMainWindow>
 #include <QStringList>
+
+#include <array>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -171,6 +175,13 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+
+    // A code-page radio button and the code page it stands for.
+    using CodePageButton = std::pair<QRadioButton*, brindel::engine::CodePage>;
+    // The source buttons RadioButton1-7 and the target buttons RadioButton8-15, in the order the
+    // conversion is read from them.
+    [[nodiscard]] std::array<CodePageButton, 7> sourceButtons() const;
+    [[nodiscard]] std::array<CodePageButton, 8> targetButtons() const;
 
     // The Convert command's three modes.
     void convertFileMode();

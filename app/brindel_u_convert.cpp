@@ -3,6 +3,7 @@
 // The Convert command and the code-page autodetection.
 #include "app/brindel_u.h"
 
+#include "app/file_names.h"
 #include "app/memo_text.h"
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -33,16 +33,6 @@ const QString kSizingText = QStringLiteral("Zjišťuji velikost...");
 const QString kNoMarkerText =
     QStringLiteral("Autodetekcí nebyla nalezena správná kódová stránka (CP jako Code Page)!\r"
                    "Vypněte autodetekci a vyberte správnou CP ručně!");
-
-std::string localName(const QString& name)
-{
-    return QFile::encodeName(name).toStdString();
-}
-
-QString displayName(const std::string& name)
-{
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
 
 // Holds the Convert command's busy flag for the command's whole run, also when an error ends it.
 class BusyFlag
@@ -65,7 +55,7 @@ public:
     TemporaryFile() : m_file(QDir::tempPath() + QStringLiteral("/brindel-XXXXXX.dat"))
     {
         if (!m_file.open()) {
-            throw engine::FileError("create", localName(m_file.fileTemplate()),
+            throw engine::FileError("create", brindel::app::engineFileName(m_file.fileTemplate()),
                                     m_file.errorString().toStdString());
         }
         m_file.close();
@@ -91,8 +81,8 @@ void TForm1::BitBtn1Click()
     toolkit::setPosition(*ProgressBar2, 0);
 
     if (RadioButton16->isChecked()) {
-        const std::string source = localName(Edit1->text());
-        const std::string target = localName(Edit2->text());
+        const std::string source = brindel::app::engineFileName(Edit1->text());
+        const std::string target = brindel::app::engineFileName(Edit2->text());
         if (Edit1->text() == Edit2->text() || engine::sameFile(source, target)) {
             m_dialogs.information(kSameNameText);
             return;
@@ -121,7 +111,7 @@ void TForm1::finishConvertCommand(const QString& savedTitle)
 void TForm1::convertFileMode()
 {
     const QString source = Edit1->text();
-    if (engine::SizeOfFile(localName(source)) <= 0) {
+    if (engine::SizeOfFile(brindel::app::engineFileName(source)) <= 0) {
         return;
     }
     if (CheckBox1->isChecked()) {
@@ -131,7 +121,7 @@ void TForm1::convertFileMode()
     if (m_converter.conversionNumber() == 0) {
         return;
     }
-    if (m_converter.OpenFilePair(localName(Edit1->text()), localName(Edit2->text()))) {
+    if (m_converter.OpenFilePair(brindel::app::engineFileName(Edit1->text()), brindel::app::engineFileName(Edit2->text()))) {
         m_converter.RunConversion();
         m_converter.CloseFilePair();
     }
@@ -149,12 +139,12 @@ void TForm1::convertWindowMode()
     if (CheckBox1->isChecked()) {
         DetectCodePage(input.name());
     }
-    if (engine::SizeOfFile(localName(input.name())) > 0) {
+    if (engine::SizeOfFile(brindel::app::engineFileName(input.name())) > 0) {
         SelectConversionFromButtons();
         if (m_converter.conversionNumber() == 0) {
             return;
         }
-        if (m_converter.OpenFilePair(localName(input.name()), localName(output.name()))) {
+        if (m_converter.OpenFilePair(brindel::app::engineFileName(input.name()), brindel::app::engineFileName(output.name()))) {
             m_converter.RunConversion();
             m_converter.CloseFilePair();
             brindel::app::loadMemo(*Memo2, output.name());
@@ -182,7 +172,7 @@ void TForm1::convertDirectoryMode()
     if (!directory.endsWith(QLatin1Char('/'))) {
         directory += QLatin1Char('/');
     }
-    const std::string directoryName = localName(directory);
+    const std::string directoryName = brindel::app::engineFileName(directory);
 
     std::int64_t directoryTotalBytes = 0;
     for (const engine::DirectoryEntry& entry : engine::listDirectory(directoryName)) {
@@ -198,8 +188,8 @@ void TForm1::convertDirectoryMode()
         }
         const std::string target = directoryName + entry.name;
         const std::string backup = engine::backupName(target);
-        Edit2->setText(displayName(target));
-        Edit1->setText(displayName(backup));
+        Edit2->setText(brindel::app::displayFileName(target));
+        Edit1->setText(brindel::app::displayFileName(backup));
 
         // The rename never replaces a file: an existing backup leaves the entry unchanged, so
         // nothing is converted twice and no earlier backup is lost.
@@ -223,7 +213,7 @@ void TForm1::convertDirectoryMode()
 
 void TForm1::DetectCodePage(const QString& fileName)
 {
-    const auto sample = brindel::detect::readSample(localName(fileName));
+    const auto sample = brindel::detect::readSample(brindel::app::engineFileName(fileName));
     if (!sample) {
         m_dialogs.warning(QStringLiteral("Nemohu otevřít soubor \"%1\"!\rAuto detekce kódu neprovedena!")
                               .arg(fileName));
@@ -235,14 +225,8 @@ void TForm1::DetectCodePage(const QString& fileName)
         m_dialogs.warning(kNoMarkerText);
         return;
     }
-    QRadioButton* const sourceButtons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
-                                           RadioButton5, RadioButton6, RadioButton7};
-    const engine::CodePage order[] = {engine::CodePage::W,  engine::CodePage::L, engine::CodePage::I,
-                                      engine::CodePage::K,  engine::CodePage::K8, engine::CodePage::M,
-                                      engine::CodePage::U};
-    for (std::size_t i = 0; i < std::size(order); ++i) {
-        if (order[i] == *detection.winner) {
-            toolkit::selectRadioButton(*sourceButtons[i]);
-        }
+    for (const auto& [button, page] : sourceButtons()) {
+        if (page == *detection.winner)
+            toolkit::selectRadioButton(*button);
     }
 }

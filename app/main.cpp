@@ -3,6 +3,7 @@
 // Start-up: the application, the main window Form1, the hidden About box Form2, the message
 // loop. With exactly three arguments (source, target, conversion code) Form1 converts the file
 // when it becomes active and then closes, which ends the program.
+#include "app/brindel_icon.h"
 #include "app/brindel_u.h"
 #include "app/printer.h"
 #include "app/toolkit/dialogs.h"
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
         qInstallMessageHandler(discardMessage);
     else if (arguments.size() != kCommandLineArguments && silent)
         qInstallMessageHandler(previousHandler);
+
+    QApplication::setWindowIcon(brindel::app::brindelIcon());
 
     brindel::app::toolkit::QtDialogs dialogs;
     const std::unique_ptr<brindel::app::Printer> printer = brindel::app::makeDefaultPrinter();

@@ -10,9 +10,16 @@ namespace brindel::app::toolkit {
 
 namespace {
 
+// The program's texts break their lines with a carriage return, which a Qt label does not show
+// as a break.
+QString displayed(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, displayed(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -36,7 +43,7 @@ void QtDialogs::error(const QString& text)
 
 bool QtDialogs::unhandledError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Chyba"), displayed(text), QMessageBox::NoButton,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* goOn = box.addButton(QStringLiteral("&Pokračovat"), QMessageBox::AcceptRole);

@@ -3,6 +3,7 @@
 // The Convert command in its three modes, and the code-page autodetection of the window.
 #include "app/memo_text.h"
 #include "app/toolkit/application.h"
+#include "app/toolkit/dialogs.h"
 #include "engine/char_tables.h"
 #include "support/qt_controls.h"
 #include "support/qt_main_window.h"
@@ -111,6 +112,7 @@ private slots:
     void detect_selectsWinnerAndShowsStatistics();
     void detect_noMarker_warnsAndKeepsSelection();
     void detect_unopenableFile_warnsWithoutStatistics();
+    void detect_realWarningBox_showsBothLines();
 
     void windowMode_convertsInputWindowAndLeavesNoTemporaryFile();
     void windowMode_emptyInput_keepsOutputWindow();
@@ -231,6 +233,27 @@ void TestConvertCommand::detect_unopenableFile_warnsWithoutStatistics()
         {BoxKind::Warning, QStringLiteral("Nemohu otevřít soubor \"%1\"!\rAuto detekce kódu neprovedena!")
                                .arg(missing)}};
     QCOMPARE(m_fixture->dialogs.boxes(), expected);
+}
+
+void TestConvertCommand::detect_realWarningBox_showsBothLines()
+{
+    brindel::app::toolkit::QtDialogs realDialogs;
+    TForm1 form(realDialogs, m_fixture->printer, {});
+    realDialogs.setParent(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::string path = m_dir->file("ascii.txt");
+    writeBytes(path, Bytes{'a', 'b'});
+
+    const auto seen = brindel::test::answerNextMessageBox();
+    form.DetectCodePage(QString::fromStdString(path));
+
+    QVERIFY(seen->answered);
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    // The message's carriage return is shown as a line break.
+    QCOMPARE(seen->text,
+             QStringLiteral("Autodetekcí nebyla nalezena správná kódová stránka (CP jako Code Page)!\n"
+                            "Vypněte autodetekci a vyberte správnou CP ručně!"));
 }
 
 void TestConvertCommand::windowMode_convertsInputWindowAndLeavesNoTemporaryFile()
