@@ -69,16 +69,6 @@ std::string upperAscii(std::string_view text)
     return upper;
 }
 
-std::string inQuotes(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 CodePage requireCodePage(const std::string& name, std::string_view option)
 {
     if (const auto page = codePageByName(name)) {
@@ -149,6 +139,16 @@ Examples:
   brindel-convert --detect *.txt)";
 
 } // namespace
+
+std::string inQuotes(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 std::optional<CodePage> codePageByName(std::string_view name) noexcept
 {

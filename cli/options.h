@@ -66,4 +66,7 @@ public:
 [[nodiscard]] std::string undefinedCombinationMessage(engine::CodePage source,
                                                       engine::CodePage target);
 
+// `text` between double quotation marks, as messages name files and codes.
+[[nodiscard]] std::string inQuotes(std::string_view text);
+
 } // namespace brindel::cli

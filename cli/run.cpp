@@ -29,16 +29,6 @@ using engine::FileError;
 constexpr std::string_view kVersionText = "brindel-convert 6.1\n";
 constexpr std::string_view kStandardInput = "standard input";
 
-std::string inQuotes(std::string_view text)
-{
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
 std::span<const unsigned char> bytesOf(std::string_view text)
 {
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};

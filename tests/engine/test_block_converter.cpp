@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/block_converter.h"
+#include "support/print_conversion.h"
 #include "support/iconv_oracle.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-namespace brindel::engine {
-
-// Names a catalogue row by its code in test output.
-void PrintTo(const Conversion& conversion, std::ostream* out)
-{
-    *out << conversion.code;
-}
-
-} // namespace brindel::engine
 
 namespace {
 

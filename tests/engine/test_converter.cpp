@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/file_error.h"
+#include "support/print_conversion.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
 
@@ -16,16 +17,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-namespace brindel::engine {
-
-// Names a catalogue row by its code in test output.
-void PrintTo(const Conversion& conversion, std::ostream* out)
-{
-    *out << conversion.code;
-}
-
-} // namespace brindel::engine
 
 namespace {
 
