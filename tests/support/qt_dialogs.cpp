@@ -44,9 +44,14 @@ std::optional<QString> ScriptedDialogs::runFileDialog(QFileDialog& dialog)
     m_fileDialogs.append(dialog.objectName());
     if (m_fileAnswers.empty())
         return std::nullopt;
-    std::optional<QString> answer = m_fileAnswers.front();
+    // Taken apart rather than copied whole: GCC's optimiser otherwise warns that the copied
+    // optional may be used uninitialised.
+    const bool confirmed = m_fileAnswers.front().has_value();
+    const QString name = m_fileAnswers.front().value_or(QString());
     m_fileAnswers.pop_front();
-    return answer;
+    if (!confirmed)
+        return std::nullopt;
+    return name;
 }
 
 void ScriptedDialogs::queueFileDialog(std::optional<QString> fileName)
