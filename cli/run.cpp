@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "detect/detector.h"
+#include "engine/batch_conversion.h"
 #include "engine/block_converter.h"
 #include "engine/catalogue.h"
 #include "engine/converter.h"
@@ -151,19 +152,17 @@ std::optional<int> Runner::detectConversion(const std::string& name,
     return number;
 }
 
-// Converts one input to standard output block by block; memory stays at a few blocks whatever
-// the input's size. Input is read kChunkBlocks blocks at a time, and the blocks the remap
-// rewrites in place go out with one write per chunk: fewer, larger system calls keep the pipe
-// close to the speed of a plain copy.
+// Converts one input to standard output block by block, through the same batch loop as the
+// window program's file conversion; memory stays at a few blocks whatever the input's size.
 void Runner::convertStream(ByteReader& in, const std::string& name)
 {
-    constexpr std::size_t kChunkBlocks = 8;
-    std::vector<unsigned char> chunk(kChunkBlocks * engine::kBlockSize);
-    std::size_t count = in.readFull(chunk);
+    std::vector<unsigned char> batch(engine::kBatchBlocks * engine::kBlockSize);
+    // The first batch is read before the conversion is chosen, for the detection to look at.
+    const std::size_t firstCount = in.readFull(batch);
     int number = m_request.conversionNumber;
     if (!m_request.source) {
-        const auto detected =
-            detectConversion(name, std::span(chunk).first(std::min(count, detect::kSampleSize)));
+        const auto detected = detectConversion(
+            name, std::span(batch).first(std::min(firstCount, detect::kSampleSize)));
         if (!detected) {
             return;
         }
@@ -173,29 +172,22 @@ void Runner::convertStream(ByteReader& in, const std::string& name)
     const std::int64_t total = in.knownSize();
     ProgressBar bar(m_err, m_terminal, name, total);
     std::int64_t done = 0;
-    while (count > 0) {
-        // [pending, offset) holds blocks converted in place and not yet written.
-        std::size_t pending = 0;
-        for (std::size_t offset = 0; offset < count; offset += engine::kBlockSize) {
-            const auto block =
-                std::span(chunk).subspan(offset, std::min(engine::kBlockSize, count - offset));
-            const std::span<const unsigned char> converted = converter.convert(block);
-            if (converted.data() == block.data() && converted.size() == block.size()) {
-                continue;
+    bool first = true;
+    std::vector<unsigned char> output;
+    engine::convertBatches(
+        converter, batch, output,
+        [&](std::span<unsigned char> buffer) {
+            if (first) {
+                first = false;
+                return firstCount;
             }
-            m_out.write(std::span(chunk).subspan(pending, offset - pending));
-            m_out.write(converted);
-            pending = offset + block.size();
-        }
-        m_out.write(std::span(chunk).subspan(pending, count - pending));
-        done += static_cast<std::int64_t>(count);
-        bar.show(engine::progressPercent(done, total));
-        if (count < chunk.size()) {
-            break;
-        }
-        count = in.readFull(chunk);
-    }
-    m_out.write(converter.finish());
+            return in.readFull(buffer);
+        },
+        [&](std::span<const unsigned char> bytes) { m_out.write(bytes); },
+        [&](std::size_t written) {
+            done += static_cast<std::int64_t>(written);
+            bar.show(engine::progressPercent(done, total));
+        });
 }
 
 int Runner::convertToStandardOutput()

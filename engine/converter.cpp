@@ -165,53 +165,13 @@ void Converter::copyDbaseHeader()
 
 void Converter::convertBlocks(BlockConverter& converter)
 {
-    // Blocks are read and written kBatchBlocks at a time: a system call per 31440 bytes costs
-    // more than the conversion itself. Each block is still converted on its own and followed by
-    // its own progress step, with the bytes written for it, once the batch is written.
-    std::array<std::size_t, kBatchBlocks> written{};
-    const bool inPlace = converter.convertsInPlace();
-    if (!inPlace) {
-        // Encoding at most doubles a batch; decoding adds at most a held-back lead byte.
-        m_outputBuffer.reserve(2 * m_blockBuffer.size() + 1);
-    }
-    for (;;) {
-        const std::size_t count = m_sourceFile.readFull(m_blockBuffer);
-        if (count == 0) {
-            break;
-        }
-        const bool atEnd = count < m_blockBuffer.size();
-        const std::size_t blocks = (count + kBlockSize - 1) / kBlockSize;
-        m_outputBuffer.clear();
-        for (std::size_t b = 0; b < blocks; ++b) {
-            const std::size_t start = b * kBlockSize;
-            const auto block =
-                std::span(m_blockBuffer).subspan(start, std::min(kBlockSize, count - start));
-            const std::span<const unsigned char> out = converter.convert(block);
-            if (!inPlace) {
-                m_outputBuffer.insert(m_outputBuffer.end(), out.begin(), out.end());
-            }
-            written[b] = out.size();
-        }
-        if (atEnd) {
-            const std::span<const unsigned char> rest = converter.finish();
-            m_outputBuffer.insert(m_outputBuffer.end(), rest.begin(), rest.end());
-            written[blocks - 1] += rest.size();
-        }
-        m_targetFile.write(inPlace ? std::span<const unsigned char>(m_blockBuffer).first(count)
-                                   : std::span<const unsigned char>(m_outputBuffer));
-        for (std::size_t b = 0; b < blocks; ++b) {
-            ReportProgress(static_cast<std::int64_t>(written[b]));
-        }
-        if (atEnd) {
-            return;
-        }
-    }
-    // The source ended on a batch boundary; a lead byte held back from the last block is
-    // still to be written.
-    const std::span<const unsigned char> rest = converter.finish();
-    if (!rest.empty()) {
-        ReportProgress(static_cast<std::int64_t>(m_targetFile.write(rest)));
-    }
+    // The conversion, the progress step and the message processing run once per block; the
+    // reads and writes take kBatchBlocks blocks at a time.
+    convertBatches(
+        converter, m_blockBuffer, m_outputBuffer,
+        [this](std::span<unsigned char> batch) { return m_sourceFile.readFull(batch); },
+        [this](std::span<const unsigned char> bytes) { m_targetFile.write(bytes); },
+        [this](std::size_t written) { ReportProgress(static_cast<std::int64_t>(written)); });
 }
 
 void Converter::RemapBlocks(const CharTable& from, const CharTable& to)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/batch_conversion.h"
 #include "engine/block_converter.h"
 #include "engine/char_tables.h"
 #include "engine/conversion_host.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace brindel::engine {
-
-// Blocks read and written by one system call each. The conversion, the progress step and the
-// message processing still run once per block of kBlockSize bytes.
-inline constexpr std::size_t kBatchBlocks = 8;
 
 // The message shown when source and target are one file.
 inline constexpr std::string_view kSameNameMessage =
