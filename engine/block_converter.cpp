@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #include <tmmintrin.h>
 #endif
 
@@ -118,6 +119,43 @@ bool hasSsse3() noexcept
     return has;
 }
 
+// The same lookup 32 bytes at a time, for processors with AVX2 (a shuffle looks up within each
+// 16-byte half, so each table stands in both halves).
+__attribute__((target("avx2"))) std::size_t remapChunksAvx2(unsigned char* p, std::size_t n,
+                                                             const ByteMap& map) noexcept
+{
+    constexpr std::size_t kTables = 8;
+    __m256i tables[kTables];
+    for (std::size_t h = 0; h < kTables; ++h) {
+        tables[h] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + 0x80 + 16 * h)));
+    }
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        if (_mm256_movemask_epi8(chunk) == 0) {
+            continue;
+        }
+        const __m256i low = _mm256_and_si256(chunk, lowNibble);
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chunk, 4), lowNibble);
+        __m256i result = chunk;
+        for (std::size_t h = 0; h < kTables; ++h) {
+            const __m256i select =
+                _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(8 + h)));
+            result = _mm256_blendv_epi8(result, _mm256_shuffle_epi8(tables[h], low), select);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
+    }
+    return i;
+}
+
+bool hasAvx2() noexcept
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 } // namespace
 #endif
 
@@ -127,8 +165,11 @@ void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
     const std::size_t n = block.size();
     std::size_t i = 0;
 #if defined(BRINDEL_REMAP_SSSE3)
+    if (hasAvx2()) {
+        i = remapChunksAvx2(p, n, map);
+    }
     if (hasSsse3()) {
-        i = remapChunksSsse3(p, n, map);
+        i += remapChunksSsse3(p + i, n - i, map);
     }
 #endif
     for (; i + 8 <= n; i += 8) {

@@ -146,7 +146,11 @@ void File::truncate()
     if (::fstat(m_fd, &status) != 0) {
         throw FileError::fromErrno("truncate", m_path);
     }
-    if (!S_ISREG(status.st_mode)) {
+    // Pipes and devices are left alone, as O_TRUNC leaves them. An empty file needs nothing:
+    // truncating it anyway would make ext4 flush the whole new content to disk when the file is
+    // closed (its guard for files replaced by truncate-and-rewrite), which costs a large file
+    // more time than its conversion.
+    if (!S_ISREG(status.st_mode) || status.st_size == 0) {
         return;
     }
     if (::ftruncate(m_fd, 0) != 0) {
