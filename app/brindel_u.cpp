@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -144,6 +145,41 @@ QIcon checkMarkIcon()
     return QIcon(pixmap);
 }
 
+// Lays out a group's controls one under another, with the spare height below them.
+void stackInGroup(QGroupBox* group, std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QVBoxLayout(group);
+    compact(layout, 6, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->addStretch(1);
+}
+
+// The column at the right of a half: the window's buttons above, the mode group below.
+void fillSideColumn(QWidget* column, QGroupBox* buttons, QGroupBox* modes)
+{
+    auto* layout = new QVBoxLayout(column);
+    compact(layout, 0);
+    layout->addWidget(buttons);
+    layout->addWidget(modes, 1);
+}
+
+// One half of the window: the text window at the top, the code pages beside the column in the
+// middle (they take the spare height), the name panel at the bottom.
+void fillHalf(QGroupBox* half, QGroupBox* textWindow, QGroupBox* codePages, QWidget* column,
+              QWidget* namePanel)
+{
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(2);
+    middle->addWidget(codePages, 1);
+    middle->addWidget(column);
+    auto* layout = new QVBoxLayout(half);
+    compact(layout, 2);
+    layout->addWidget(textWindow);
+    layout->addLayout(middle, 1);
+    layout->addWidget(namePanel);
+}
+
 } // namespace
 
 TForm1::TForm1(toolkit::Dialogs& dialogs, brindel::app::Printer& printer, QStringList arguments,
@@ -238,16 +274,8 @@ void TForm1::buildLayout()
     Panel2->setFrameShadow(QFrame::Sunken);
     Panel2->setFixedHeight(4);
     CheckBox1 = named(new QCheckBox(QStringLiteral("Autodetekce"), GroupBox5), "CheckBox1");
-    auto* sourceLayout = new QVBoxLayout(GroupBox5);
-    compact(sourceLayout, 6, 0);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-          static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
-          static_cast<QWidget*>(RadioButton5), static_cast<QWidget*>(RadioButton6),
-          static_cast<QWidget*>(RadioButton7), static_cast<QWidget*>(Panel2),
-          static_cast<QWidget*>(CheckBox1)})
-        sourceLayout->addWidget(widget);
-    sourceLayout->addStretch(1);
+    stackInGroup(GroupBox5, {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
+                             RadioButton6, RadioButton7, Panel2, CheckBox1});
 
     Panel3 = named(new QWidget(GroupBox1), "Panel3");
     Panel3->setFixedWidth(198);
@@ -267,30 +295,14 @@ void TForm1::buildLayout()
     RadioButton16 = radioButton(GroupBox7, "RadioButton16", QStringLiteral("Soubor"));
     RadioButton17 = radioButton(GroupBox7, "RadioButton17", QStringLiteral("Vstup. okno"));
     RadioButton18 = radioButton(GroupBox7, "RadioButton18", QStringLiteral("Adresář"));
-    auto* inputModeLayout = new QVBoxLayout(GroupBox7);
-    compact(inputModeLayout, 6, 0);
-    inputModeLayout->addWidget(RadioButton16);
-    inputModeLayout->addWidget(RadioButton17);
-    inputModeLayout->addWidget(RadioButton18);
-    inputModeLayout->addStretch(1);
-    auto* panel3Layout = new QVBoxLayout(Panel3);
-    compact(panel3Layout, 0);
-    panel3Layout->addWidget(GroupBox6);
-    panel3Layout->addWidget(GroupBox7, 1);
+    stackInGroup(GroupBox7, {RadioButton16, RadioButton17, RadioButton18});
+    fillSideColumn(Panel3, GroupBox6, GroupBox7);
 
     Label2 = named(new QLabel(QStringLiteral("Zdroj:")), "Label2");
     Edit1 = named(new QLineEdit, "Edit1");
     Panel5 = namePanel(GroupBox1, "Panel5", Label2, Edit1, 396);
 
-    auto* leftMiddle = new QHBoxLayout;
-    leftMiddle->setSpacing(2);
-    leftMiddle->addWidget(GroupBox5, 1);
-    leftMiddle->addWidget(Panel3);
-    auto* leftLayout = new QVBoxLayout(GroupBox1);
-    compact(leftLayout, 2);
-    leftLayout->addWidget(GroupBox3);
-    leftLayout->addLayout(leftMiddle, 1);
-    leftLayout->addWidget(Panel5);
+    fillHalf(GroupBox1, GroupBox3, GroupBox5, Panel3, Panel5);
 
     // Right group "Výstupy"
     GroupBox2 = named(new QGroupBox(QStringLiteral("Výstupy"), Splitter1), "GroupBox2");
@@ -308,12 +320,8 @@ void TForm1::buildLayout()
     RadioButton14 =
         radioButton(GroupBox8, "RadioButton14", QStringLiteral("US 437, ASCII, 7 BIT."));
     RadioButton15 = radioButton(GroupBox8, "RadioButton15", QStringLiteral("UNICODE UTF-8"));
-    auto* targetLayout = new QVBoxLayout(GroupBox8);
-    compact(targetLayout, 6, 0);
-    for (QRadioButton* button : {RadioButton8, RadioButton9, RadioButton10, RadioButton11,
-                                 RadioButton12, RadioButton13, RadioButton14, RadioButton15})
-        targetLayout->addWidget(button);
-    targetLayout->addStretch(1);
+    stackInGroup(GroupBox8, {RadioButton8, RadioButton9, RadioButton10, RadioButton11,
+                             RadioButton12, RadioButton13, RadioButton14, RadioButton15});
 
     Panel4 = named(new QWidget(GroupBox2), "Panel4");
     Panel4->setFixedWidth(206);
@@ -333,30 +341,14 @@ void TForm1::buildLayout()
     RadioButton19 = radioButton(GroupBox10, "RadioButton19", QStringLiteral("Soubor"));
     RadioButton20 = radioButton(GroupBox10, "RadioButton20", QStringLiteral("Výstup. okno"));
     RadioButton21 = radioButton(GroupBox10, "RadioButton21", QStringLiteral("Adresář"));
-    auto* outputModeLayout = new QVBoxLayout(GroupBox10);
-    compact(outputModeLayout, 6, 0);
-    outputModeLayout->addWidget(RadioButton19);
-    outputModeLayout->addWidget(RadioButton20);
-    outputModeLayout->addWidget(RadioButton21);
-    outputModeLayout->addStretch(1);
-    auto* panel4Layout = new QVBoxLayout(Panel4);
-    compact(panel4Layout, 0);
-    panel4Layout->addWidget(GroupBox9);
-    panel4Layout->addWidget(GroupBox10, 1);
+    stackInGroup(GroupBox10, {RadioButton19, RadioButton20, RadioButton21});
+    fillSideColumn(Panel4, GroupBox9, GroupBox10);
 
     Label3 = named(new QLabel(QStringLiteral("Cíl:")), "Label3");
     Edit2 = named(new QLineEdit, "Edit2");
     Panel6 = namePanel(GroupBox2, "Panel6", Label3, Edit2, 427);
 
-    auto* rightMiddle = new QHBoxLayout;
-    rightMiddle->setSpacing(2);
-    rightMiddle->addWidget(GroupBox8, 1);
-    rightMiddle->addWidget(Panel4);
-    auto* rightLayout = new QVBoxLayout(GroupBox2);
-    compact(rightLayout, 2);
-    rightLayout->addWidget(GroupBox4);
-    rightLayout->addLayout(rightMiddle, 1);
-    rightLayout->addWidget(Panel6);
+    fillHalf(GroupBox2, GroupBox4, GroupBox8, Panel4, Panel6);
 
     // The left group keeps its width when the window is resized; the right one takes the rest.
     Splitter1->setStretchFactor(0, 0);
