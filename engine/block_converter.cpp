@@ -35,22 +35,32 @@ inline void storeWord(unsigned char* p, std::uint64_t word) noexcept
     std::memcpy(p, &word, sizeof word);
 }
 
-// The remap table of one pair of CharTables. Only bytes from 0x80 up are looked up, and the
-// positions are taken in order, so a byte held twice by `from` keeps its first position's
-// target, exactly as the linear search from position 1 would find it.
+constexpr int kNoPosition = -1;
+
+// The repertoire position (0-39) of each byte from 0x80 up that `table` holds, kNoPosition for
+// every other byte. Where the table holds a byte twice the lower position wins, exactly as the
+// linear search from position 1 finds it; every lookup table below is derived from this.
+constexpr std::array<int, 256> positionsIn(const CharTable& table) noexcept
+{
+    std::array<int, 256> positions{};
+    positions.fill(kNoPosition);
+    for (std::size_t i = kRepertoireSize; i-- > 0;) {
+        if (table[i] >= 0x80) {
+            positions[table[i]] = static_cast<int>(i);
+        }
+    }
+    return positions;
+}
+
+// The remap table of one pair of CharTables: each letter of `from` becomes the letter at the
+// same position of `to`; every other byte stays.
 constexpr ByteMap buildRemapTable(const CharTable& from, const CharTable& to) noexcept
 {
+    const std::array<int, 256> positions = positionsIn(from);
     ByteMap map{};
-    std::array<bool, 256> taken{};
     for (std::size_t b = 0; b < map.size(); ++b) {
-        map[b] = static_cast<unsigned char>(b);
-    }
-    for (std::size_t i = 0; i < kRepertoireSize; ++i) {
-        const unsigned char b = from[i];
-        if (b >= 0x80 && !taken[b]) {
-            taken[b] = true;
-            map[b] = to[i];
-        }
+        map[b] = positions[b] == kNoPosition ? static_cast<unsigned char>(b)
+                                             : to[static_cast<std::size_t>(positions[b])];
     }
     return map;
 }
@@ -187,16 +197,11 @@ void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
 
 Utf8Encoder::Utf8Encoder(const CharTable& from) noexcept
 {
+    const std::array<int, 256> positions = positionsIn(from);
     for (std::size_t b = 0; b < m_sequences.size(); ++b) {
-        m_sequences[b] = {static_cast<unsigned char>(b), 0};
-    }
-    std::array<bool, 256> taken{};
-    for (std::size_t i = 0; i < kRepertoireSize; ++i) {
-        const unsigned char b = from[i];
-        if (b >= 0x80 && !taken[b]) {
-            taken[b] = true;
-            m_sequences[b] = utf8Of(kCzechRepertoire[i]);
-        }
+        m_sequences[b] = positions[b] == kNoPosition
+                             ? std::array<unsigned char, 2>{static_cast<unsigned char>(b), 0}
+                             : utf8Of(kCzechRepertoire[static_cast<std::size_t>(positions[b])]);
     }
 }
 

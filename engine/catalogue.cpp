@@ -50,12 +50,6 @@ constexpr std::array<Conversion, 39> kRows{{
     {39, "MU", CodePage::M, CodePage::U, Routine::EncodeUtf8},
 }};
 
-constexpr std::string_view constexprLetterCode(CodePage page)
-{
-    constexpr std::array<std::string_view, 8> kCodes{"W", "L", "I", "K", "K8", "M", "US", "U"};
-    return kCodes[static_cast<std::size_t>(page)];
-}
-
 // Rows are numbered 1-39 in order, each code is its source's letter code followed by its
 // target's, the routine fits the code pages (UTF-8 only on the side its routine reads or
 // writes, the 7-bit page only as a target) and no code appears twice.
@@ -66,8 +60,8 @@ constexpr bool rowsAreConsistent()
         if (row.number != static_cast<int>(i + 1)) {
             return false;
         }
-        const std::string_view source = constexprLetterCode(row.source);
-        const std::string_view target = constexprLetterCode(row.target);
+        const std::string_view source = letterCode(row.source);
+        const std::string_view target = letterCode(row.target);
         if (row.code.size() != source.size() + target.size() ||
             row.code.substr(0, source.size()) != source ||
             row.code.substr(source.size()) != target) {

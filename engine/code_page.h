@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -25,7 +26,12 @@ inline constexpr std::array kAllCodePages{CodePage::W,  CodePage::L, CodePage::I
                                           CodePage::K8, CodePage::M, CodePage::US, CodePage::U};
 
 // The letter code: "W", "L", "I", "K", "K8", "M", "US", "U".
-[[nodiscard]] std::string_view letterCode(CodePage page) noexcept;
+[[nodiscard]] constexpr std::string_view letterCode(CodePage page) noexcept
+{
+    constexpr std::array<std::string_view, kAllCodePages.size()> kLetterCodes{
+        "W", "L", "I", "K", "K8", "M", "US", "U"};
+    return kLetterCodes[static_cast<std::size_t>(page)];
+}
 
 // The caption of the code page's radio buttons, UTF-8 ("WINDOWS 1250", "KAMENÍK 895, 867", ...).
 [[nodiscard]] std::string_view caption(CodePage page) noexcept;
