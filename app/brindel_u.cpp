@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -70,6 +71,12 @@ template <typename Widget> Widget* named(Widget* widget, const char* name)
 QRadioButton* radioButton(QWidget* group, const char* name, const QString& caption)
 {
     return named(new QRadioButton(caption, group), name);
+}
+
+// A code-page button, captioned with the code page's caption.
+QRadioButton* codePageButton(QWidget* group, const char* name, engine::CodePage page)
+{
+    return radioButton(group, name, QString::fromUtf8(engine::caption(page)));
 }
 
 QPushButton* windowButton(QWidget* group, const char* name, const QString& caption)
@@ -180,6 +187,36 @@ void fillHalf(QGroupBox* half, QGroupBox* textWindow, QGroupBox* codePages, QWid
     layout->addWidget(namePanel);
 }
 
+// The code-page buttons: which member, under which name, for which code page, in the order
+// the conversion is read from them.
+struct CodePageButtonSpec
+{
+    QRadioButton* TForm1::*member;
+    const char* name;
+    engine::CodePage page;
+};
+
+constexpr std::array<CodePageButtonSpec, 7> kSourceButtons{{
+    {&TForm1::RadioButton1, "RadioButton1", engine::CodePage::W},
+    {&TForm1::RadioButton2, "RadioButton2", engine::CodePage::L},
+    {&TForm1::RadioButton3, "RadioButton3", engine::CodePage::I},
+    {&TForm1::RadioButton4, "RadioButton4", engine::CodePage::K},
+    {&TForm1::RadioButton5, "RadioButton5", engine::CodePage::K8},
+    {&TForm1::RadioButton6, "RadioButton6", engine::CodePage::M},
+    {&TForm1::RadioButton7, "RadioButton7", engine::CodePage::U},
+}};
+
+constexpr std::array<CodePageButtonSpec, 8> kTargetButtons{{
+    {&TForm1::RadioButton8, "RadioButton8", engine::CodePage::W},
+    {&TForm1::RadioButton9, "RadioButton9", engine::CodePage::L},
+    {&TForm1::RadioButton10, "RadioButton10", engine::CodePage::I},
+    {&TForm1::RadioButton11, "RadioButton11", engine::CodePage::K},
+    {&TForm1::RadioButton12, "RadioButton12", engine::CodePage::K8},
+    {&TForm1::RadioButton13, "RadioButton13", engine::CodePage::M},
+    {&TForm1::RadioButton14, "RadioButton14", engine::CodePage::US},
+    {&TForm1::RadioButton15, "RadioButton15", engine::CodePage::U},
+}};
+
 } // namespace
 
 TForm1::TForm1(toolkit::Dialogs& dialogs, brindel::app::Printer& printer, QStringList arguments,
@@ -262,13 +299,8 @@ void TForm1::buildLayout()
     Memo1 = memo(GroupBox3, "Memo1");
 
     GroupBox5 = named(new QGroupBox(QStringLiteral("Zdroj je kódován"), GroupBox1), "GroupBox5");
-    RadioButton1 = radioButton(GroupBox5, "RadioButton1", QStringLiteral("WINDOWS 1250"));
-    RadioButton2 = radioButton(GroupBox5, "RadioButton2", QStringLiteral("LATIN II 852"));
-    RadioButton3 = radioButton(GroupBox5, "RadioButton3", QStringLiteral("ISO 8859-2"));
-    RadioButton4 = radioButton(GroupBox5, "RadioButton4", QStringLiteral("KAMENÍK 895, 867"));
-    RadioButton5 = radioButton(GroupBox5, "RadioButton5", QStringLiteral("KOI8CS"));
-    RadioButton6 = radioButton(GroupBox5, "RadioButton6", QStringLiteral("MAC"));
-    RadioButton7 = radioButton(GroupBox5, "RadioButton7", QStringLiteral("UNICODE UTF-8"));
+    for (const CodePageButtonSpec& spec : kSourceButtons)
+        this->*spec.member = codePageButton(GroupBox5, spec.name, spec.page);
     Panel2 = named(new QFrame(GroupBox5), "Panel2");
     Panel2->setFrameShape(QFrame::HLine);
     Panel2->setFrameShadow(QFrame::Sunken);
@@ -311,15 +343,8 @@ void TForm1::buildLayout()
     Memo2 = memo(GroupBox4, "Memo2");
 
     GroupBox8 = named(new QGroupBox(QStringLiteral("Cíl má být kódován"), GroupBox2), "GroupBox8");
-    RadioButton8 = radioButton(GroupBox8, "RadioButton8", QStringLiteral("WINDOWS 1250"));
-    RadioButton9 = radioButton(GroupBox8, "RadioButton9", QStringLiteral("LATIN II 852"));
-    RadioButton10 = radioButton(GroupBox8, "RadioButton10", QStringLiteral("ISO 8859-2"));
-    RadioButton11 = radioButton(GroupBox8, "RadioButton11", QStringLiteral("KAMENÍK 895, 867"));
-    RadioButton12 = radioButton(GroupBox8, "RadioButton12", QStringLiteral("KOI8CS"));
-    RadioButton13 = radioButton(GroupBox8, "RadioButton13", QStringLiteral("MAC"));
-    RadioButton14 =
-        radioButton(GroupBox8, "RadioButton14", QStringLiteral("US 437, ASCII, 7 BIT."));
-    RadioButton15 = radioButton(GroupBox8, "RadioButton15", QStringLiteral("UNICODE UTF-8"));
+    for (const CodePageButtonSpec& spec : kTargetButtons)
+        this->*spec.member = codePageButton(GroupBox8, spec.name, spec.page);
     stackInGroup(GroupBox8, {RadioButton8, RadioButton9, RadioButton10, RadioButton11,
                              RadioButton12, RadioButton13, RadioButton14, RadioButton15});
 
@@ -423,25 +448,20 @@ bool TForm1::event(QEvent* event)
 
 std::array<TForm1::CodePageButton, 7> TForm1::sourceButtons() const
 {
-    return {{{RadioButton1, engine::CodePage::W},
-             {RadioButton2, engine::CodePage::L},
-             {RadioButton3, engine::CodePage::I},
-             {RadioButton4, engine::CodePage::K},
-             {RadioButton5, engine::CodePage::K8},
-             {RadioButton6, engine::CodePage::M},
-             {RadioButton7, engine::CodePage::U}}};
+    std::array<CodePageButton, 7> buttons{};
+    std::ranges::transform(kSourceButtons, buttons.begin(), [this](const CodePageButtonSpec& spec) {
+        return CodePageButton{this->*spec.member, spec.page};
+    });
+    return buttons;
 }
 
 std::array<TForm1::CodePageButton, 8> TForm1::targetButtons() const
 {
-    return {{{RadioButton8, engine::CodePage::W},
-             {RadioButton9, engine::CodePage::L},
-             {RadioButton10, engine::CodePage::I},
-             {RadioButton11, engine::CodePage::K},
-             {RadioButton12, engine::CodePage::K8},
-             {RadioButton13, engine::CodePage::M},
-             {RadioButton14, engine::CodePage::US},
-             {RadioButton15, engine::CodePage::U}}};
+    std::array<CodePageButton, 8> buttons{};
+    std::ranges::transform(kTargetButtons, buttons.begin(), [this](const CodePageButtonSpec& spec) {
+        return CodePageButton{this->*spec.member, spec.page};
+    });
+    return buttons;
 }
 
 void TForm1::SelectConversionFromButtons()
