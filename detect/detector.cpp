@@ -2,12 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "detect/detector.h"
 
-#include "engine/file_error.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/file.h"
 
 namespace brindel::detect {
 
@@ -99,34 +94,14 @@ std::string statisticsText(const Detection& detection)
 
 std::optional<std::vector<unsigned char>> readSample(const std::string& path)
 {
-    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting forever; anything that
-    // is not a regular file counts as a file that cannot be opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    // Anything that is not a regular file counts as a file that cannot be opened.
+    std::optional<engine::File> file = engine::File::tryOpenRegular(path);
+    if (!file) {
         return std::nullopt;
     }
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-
     std::vector<unsigned char> sample(kSampleSize);
-    ssize_t count = 0;
-    do {
-        count = ::read(fd, sample.data(), sample.size());
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        const engine::FileError error = engine::FileError::fromErrno("read", path);
-        ::close(fd);
-        throw error;
-    }
-    if (::close(fd) != 0) {
-        throw engine::FileError::fromErrno("close", path);
-    }
-    sample.resize(static_cast<std::size_t>(count));
+    sample.resize(file->read(sample)); // one read: only what it brings is examined
+    file->close();
     return sample;
 }
 

@@ -63,6 +63,21 @@ File File::openForReading(const std::string& path)
     return file;
 }
 
+std::optional<File> File::tryOpenRegular(const std::string& path)
+{
+    // O_NONBLOCK changes nothing for a regular file; for a FIFO it keeps the open from waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    File file(fd, path, true);
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 File File::openForWriting(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

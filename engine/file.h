@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     // Opens an existing file for reading only. A directory is refused here ("Is a directory"),
     // not at the first read.
     [[nodiscard]] static File openForReading(const std::string& path);
+    // Opens a regular file for reading, never waiting (a FIFO without a writer would block an
+    // ordinary open); nullopt when the file cannot be opened or is not a regular file.
+    [[nodiscard]] static std::optional<File> tryOpenRegular(const std::string& path);
     // Opens a file for writing, creating it when missing, without truncating it yet: the caller
     // may check what it opened before truncate() (see OpenFilePair's same-file check).
     [[nodiscard]] static File openForWriting(const std::string& path);
