@@ -83,10 +83,10 @@ CodePage requireCodePage(const std::string& name, std::string_view option)
 // without a conversion gets the message that names the reachable targets.
 int requireConversionCode(const std::string& code)
 {
-    const std::string upper = upperAscii(code);
-    if (const int number = engine::conversionNumberForCode(upper)) {
+    if (const int number = engine::SelectConversionFromCommandLine(code)) {
         return number;
     }
+    const std::string upper = upperAscii(code);
     for (std::size_t split = 1; split < upper.size(); ++split) {
         const auto source = engine::findCodePage(std::string_view(upper).substr(0, split));
         const auto target = engine::findCodePage(std::string_view(upper).substr(split));

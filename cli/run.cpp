@@ -110,6 +110,7 @@ private:
     void fail(std::string_view message);
     std::optional<int> detectConversion(const std::string& name,
                                         std::span<const unsigned char> sample);
+    std::optional<int> conversionForFile(const std::string& path, std::string_view onFailure);
     void convertStream(ByteReader& in, const std::string& name);
     bool convertFile(const std::string& source, const std::string& target, int number);
     void convertFileInPlace(const std::string& path);
@@ -150,6 +151,22 @@ std::optional<int> Runner::detectConversion(const std::string& name,
         return std::nullopt;
     }
     return number;
+}
+
+// The conversion for a named file: the one asked for, or with -f auto the one its sample
+// suggests. nullopt after an error (ending in `onFailure`) when the file cannot be opened or
+// nothing is recognised; a failing read throws.
+std::optional<int> Runner::conversionForFile(const std::string& path, std::string_view onFailure)
+{
+    if (m_request.source) {
+        return m_request.conversionNumber;
+    }
+    const auto sample = detect::readSample(path);
+    if (!sample) {
+        fail(openFailure(path) + std::string(onFailure));
+        return std::nullopt;
+    }
+    return detectConversion(path, *sample);
 }
 
 // Converts one input to standard output block by block, through the same batch loop as the
@@ -257,21 +274,10 @@ int Runner::convertToOutputFile()
               << " are the same file; the source is never the target\n";
         return kExitUsage;
     }
-    int number = m_request.conversionNumber;
     try {
-        if (!m_request.source) {
-            const auto sample = detect::readSample(source);
-            if (!sample) {
-                fail(openFailure(source));
-                return m_status;
-            }
-            const auto detected = detectConversion(source, *sample);
-            if (!detected) {
-                return m_status;
-            }
-            number = *detected;
+        if (const auto number = conversionForFile(source, {})) {
+            (void)convertFile(source, target, *number);
         }
-        (void)convertFile(source, target, number);
     } catch (const FileError& error) {
         fail(error.what());
     }
@@ -283,20 +289,13 @@ int Runner::convertToOutputFile()
 // file's own name. A failed conversion leaves the original content in the backup.
 void Runner::convertFileInPlace(const std::string& path)
 {
-    int number = m_request.conversionNumber;
+    int number = 0;
     try {
-        if (!m_request.source) {
-            const auto sample = detect::readSample(path);
-            if (!sample) {
-                fail(openFailure(path) + "; left unchanged");
-                return;
-            }
-            const auto detected = detectConversion(path, *sample);
-            if (!detected) {
-                return;
-            }
-            number = *detected;
+        const auto chosen = conversionForFile(path, "; left unchanged");
+        if (!chosen) {
+            return;
         }
+        number = *chosen;
     } catch (const FileError& error) {
         fail(std::string(error.what()) + "; left unchanged");
         return;
