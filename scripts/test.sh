@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a plain build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Warnings are errors in both.
+# Builds everything and runs every test: once in an optimised build (with the benchmarks, so they
+# cannot rot, and with the fuzz target, which replays its corpus as a test), once in a debug build
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors in both.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -17,10 +18,12 @@ run_suite() {
 }
 
 echo "== plain build"
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DBRINDEL_WARNINGS_AS_ERRORS=ON \
+    -DBRINDEL_BUILD_BENCH=ON
 
 echo "== sanitizer build (ASan + UBSan)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRINDEL_SANITIZE=ON
+run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRINDEL_WARNINGS_AS_ERRORS=ON \
+    -DBRINDEL_SANITIZE=ON

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -44,15 +45,27 @@ struct Result
 Result runTool(const TempDir& dir, const std::vector<std::string>& arguments,
                const std::string& input = "")
 {
-    std::string command =
-        "cd " + shellQuoted(dir.path().string()) + " && " + shellQuoted(BRINDEL_CONVERT_BINARY);
-    for (const std::string& argument : arguments) {
-        command += " " + shellQuoted(argument);
-    }
     const fs::path out = dir.path().parent_path() / (dir.path().filename().string() + ".out");
     const fs::path err = dir.path().parent_path() / (dir.path().filename().string() + ".err");
-    command += " < " + (input.empty() ? std::string("/dev/null") : shellQuoted(input)) + " > " +
-               shellQuoted(out.string()) + " 2> " + shellQuoted(err.string());
+    // Appended word by word: GCC 12 at -O3 reports false -Wrestrict overlaps for
+    // `"literal" + std::string&&`.
+    std::string command = "cd ";
+    const auto append = [&command](const std::string& separator, const std::string& word) {
+        command += separator;
+        command += shellQuoted(word);
+    };
+    append("", dir.path().string());
+    append(" && ", BRINDEL_CONVERT_BINARY);
+    for (const std::string& argument : arguments) {
+        append(" ", argument);
+    }
+    if (input.empty()) {
+        command += " < /dev/null";
+    } else {
+        append(" < ", input);
+    }
+    append(" > ", out.string());
+    append(" 2> ", err.string());
     const int status = std::system(command.c_str());
     Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(out), {}};
     const Bytes errBytes = readBytes(err);
@@ -240,14 +253,14 @@ TEST(Binary, autoDetectsEachFileAndDetectListsThem)
 // the language driver (29) 0x65, then records holding 852 letters.
 Bytes dbaseTable()
 {
-    Bytes table(65, 0x20);
+    Bytes table(65 + kPangram852.size(), 0x20);
+    std::copy(kPangram852.begin(), kPangram852.end(), table.begin() + 65);
     table[0] = 0x03;
     table[8] = 65;
     table[9] = 0;
     table[28] = 0x01;
     table[29] = 0x65;
     table[40] = 0xA0; // an 852 letter inside the header: copied, never converted
-    table.insert(table.end(), kPangram852.begin(), kPangram852.end());
     return table;
 }
 

@@ -194,7 +194,8 @@ TEST(Run, detectPrintsOneLinePerFile)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, dir.file("852.txt") + "\tL\tK=1 L=3 W=0 I=0 K8=1 M=0 U=1\n" +
                               dir.file("plain.txt") + "\t-\tK=0 L=0 W=0 I=0 K8=0 M=0 U=0\n");
-    EXPECT_NE(result.err.find("\"" + dir.path().string() + "\": Is a directory"), std::string::npos)
+    const std::string directory = dir.path().string();
+    EXPECT_NE(result.err.find("\"" + directory + "\": Is a directory"), std::string::npos)
         << result.err;
 }
 
