@@ -2,18 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/block_converter.h"
 
+#include "engine/block_kernels.h"
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#include <tmmintrin.h>
-#endif
 
 namespace brindel::engine {
 
@@ -85,103 +79,25 @@ ByteMap makeRemapTable(const CharTable& from, const CharTable& to) noexcept
     return buildRemapTable(from, to);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define BRINDEL_REMAP_SSSE3 1
-
-namespace {
-
-// Sixteen bytes at a time with no branch per byte: the map's upper half is eight 16-entry
-// tables, one per high nibble 8-F, each looked up by the low nibble with one shuffle; a byte
-// below 0x80 matches none and keeps its value. Returns how many bytes it rewrote (a multiple
-// of 16). Needs SSSE3, which the caller checks.
-__attribute__((target("ssse3"))) std::size_t remapChunksSsse3(unsigned char* p, std::size_t n,
-                                                               const ByteMap& map) noexcept
-{
-    constexpr std::size_t kTables = 8;
-    __m128i tables[kTables];
-    for (std::size_t h = 0; h < kTables; ++h) {
-        tables[h] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + 0x80 + 16 * h));
-    }
-    const __m128i lowNibble = _mm_set1_epi8(0x0F);
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(chunk) == 0) {
-            continue;
-        }
-        const __m128i low = _mm_and_si128(chunk, lowNibble);
-        const __m128i high = _mm_and_si128(_mm_srli_epi16(chunk, 4), lowNibble);
-        __m128i result = chunk;
-        for (std::size_t h = 0; h < kTables; ++h) {
-            const __m128i select =
-                _mm_cmpeq_epi8(high, _mm_set1_epi8(static_cast<char>(8 + h)));
-            const __m128i mapped = _mm_shuffle_epi8(tables[h], low);
-            result = _mm_or_si128(_mm_andnot_si128(select, result), _mm_and_si128(select, mapped));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), result);
-    }
-    return i;
-}
-
-bool hasSsse3() noexcept
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
-// The same lookup 32 bytes at a time, for processors with AVX2 (a shuffle looks up within each
-// 16-byte half, so each table stands in both halves).
-__attribute__((target("avx2"))) std::size_t remapChunksAvx2(unsigned char* p, std::size_t n,
-                                                             const ByteMap& map) noexcept
-{
-    constexpr std::size_t kTables = 8;
-    __m256i tables[kTables];
-    for (std::size_t h = 0; h < kTables; ++h) {
-        tables[h] = _mm256_broadcastsi128_si256(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(map.data() + 0x80 + 16 * h)));
-    }
-    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
-    std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        if (_mm256_movemask_epi8(chunk) == 0) {
-            continue;
-        }
-        const __m256i low = _mm256_and_si256(chunk, lowNibble);
-        const __m256i high = _mm256_and_si256(_mm256_srli_epi16(chunk, 4), lowNibble);
-        __m256i result = chunk;
-        for (std::size_t h = 0; h < kTables; ++h) {
-            const __m256i select =
-                _mm256_cmpeq_epi8(high, _mm256_set1_epi8(static_cast<char>(8 + h)));
-            result = _mm256_blendv_epi8(result, _mm256_shuffle_epi8(tables[h], low), select);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), result);
-    }
-    return i;
-}
-
-bool hasAvx2() noexcept
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-} // namespace
-#endif
-
-void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
+void remapBlock(std::span<unsigned char> block, const ByteMap& map, SimdLevel level) noexcept
 {
     unsigned char* p = block.data();
     const std::size_t n = block.size();
     std::size_t i = 0;
-#if defined(BRINDEL_REMAP_SSSE3)
-    if (hasAvx2()) {
-        i = remapChunksAvx2(p, n, map);
+    switch (level) {
+    case SimdLevel::Avx512:
+        i = kernels::remapAvx512(p, n, map);
+        break;
+    case SimdLevel::Avx2:
+        i = kernels::remapAvx2(p, n, map);
+        i += kernels::remapSsse3(p + i, n - i, map);
+        break;
+    case SimdLevel::Ssse3:
+        i = kernels::remapSsse3(p, n, map);
+        break;
+    case SimdLevel::Scalar:
+        break;
     }
-    if (hasSsse3()) {
-        i += remapChunksSsse3(p + i, n - i, map);
-    }
-#endif
     for (; i + 8 <= n; i += 8) {
         if ((loadWord(p + i) & kHighBits) == 0) {
             continue;
@@ -195,13 +111,17 @@ void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept
     }
 }
 
-Utf8Encoder::Utf8Encoder(const CharTable& from) noexcept
+Utf8Encoder::Utf8Encoder(const CharTable& from, SimdLevel level) noexcept : m_level(level)
 {
     const std::array<int, 256> positions = positionsIn(from);
     for (std::size_t b = 0; b < m_sequences.size(); ++b) {
         m_sequences[b] = positions[b] == kNoPosition
                              ? std::array<unsigned char, 2>{static_cast<unsigned char>(b), 0}
                              : utf8Of(kCzechRepertoire[static_cast<std::size_t>(positions[b])]);
+    }
+    for (std::size_t b = 0; b < m_leads.size(); ++b) {
+        m_leads[b] = m_sequences[0x80 + b][0];
+        m_continuations[b] = m_sequences[0x80 + b][1];
     }
 }
 
@@ -211,8 +131,20 @@ std::size_t Utf8Encoder::encode(std::span<const unsigned char> in,
     const unsigned char* s = in.data();
     unsigned char* d = out.data();
     const std::size_t n = in.size();
-    std::size_t i = 0;
-    std::size_t o = 0;
+    kernels::Progress done{0, 0};
+    switch (m_level) {
+    case SimdLevel::Avx512:
+        done = kernels::encodeAvx512(s, n, d, m_leads.data(), m_continuations.data());
+        break;
+    case SimdLevel::Avx2:
+    case SimdLevel::Ssse3:
+        done = kernels::encodeSse2(s, n, d, m_sequences);
+        break;
+    case SimdLevel::Scalar:
+        break;
+    }
+    std::size_t i = done.in;
+    std::size_t o = done.out;
     // Every step writes both bytes of an entry and advances by one or two: no branch on the
     // letter. The second byte of a copied byte is overwritten by the next step; `out` holds
     // 2 * n bytes and o <= 2 * i, so it always has room.
@@ -222,33 +154,6 @@ std::size_t Utf8Encoder::encode(std::span<const unsigned char> in,
         d[o + 1] = sequence[1];
         o += sequence[1] != 0 ? 2u : 1u;
     };
-#if defined(__SSE2__)
-    // Sixteen bytes at a time. The bytes between two bytes from 0x80 up are copied with one
-    // 16-byte store each, which may run past them: what follows is written next. All positions
-    // come from one mask per chunk, so no load waits for the one before. Room: pos <= i + 15
-    // and o <= 2 * pos, so with i + 32 <= n every load ends within `in` and every store within
-    // 2 * n bytes of `out`.
-    const auto copyFrom = [&](std::size_t from) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from)));
-    };
-    while (i + 32 <= n) {
-        auto high = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i))));
-        std::size_t pos = i;
-        while (high != 0) {
-            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(high));
-            high &= high - 1;
-            copyFrom(pos);
-            o += k - pos;
-            step(s[k]);
-            pos = k + 1;
-        }
-        copyFrom(pos);
-        o += i + 16 - pos;
-        i += 16;
-    }
-#endif
     for (; i + 8 <= n; i += 8) {
         const std::uint64_t word = loadWord(s + i);
         if ((word & kHighBits) == 0) {
@@ -266,7 +171,7 @@ std::size_t Utf8Encoder::encode(std::span<const unsigned char> in,
     return o;
 }
 
-Utf8Decoder::Utf8Decoder(const CharTable& to) noexcept
+Utf8Decoder::Utf8Decoder(const CharTable& to, SimdLevel level) noexcept : m_level(level)
 {
     for (std::size_t i = 0; i < kRepertoireSize; ++i) {
         const auto sequence = utf8Of(kCzechRepertoire[i]);
@@ -304,6 +209,21 @@ std::size_t Utf8Decoder::decode(std::span<const unsigned char> in,
         }
     }
 
+    kernels::Progress done{0, 0};
+    switch (m_level) {
+    case SimdLevel::Avx512:
+        done = kernels::decodeAvx512(s + i, n - i, d + o, m_pairs);
+        break;
+    case SimdLevel::Avx2:
+    case SimdLevel::Ssse3:
+        done = kernels::decodeSse2(s + i, n - i, d + o, m_pairs);
+        break;
+    case SimdLevel::Scalar:
+        break;
+    }
+    i += done.in;
+    o += done.out;
+
     // One byte, with the byte after it known to be in the block.
     const auto step = [&]() {
         const unsigned char b = s[i];
@@ -319,46 +239,6 @@ std::size_t Utf8Decoder::decode(std::span<const unsigned char> in,
         ++i;
     };
 
-#if defined(__SSE2__)
-    // Sixteen bytes at a time. The bytes between two lead bytes (C3, C4, C5) are copied with one
-    // 16-byte store each, which may run past them: what follows is written next. All positions
-    // come from one mask per chunk, so no load waits for the one before. A letter whose lead
-    // byte ends the chunk takes the first byte of the next. Room: pos <= i + 16 and
-    // o <= pos + 1, so with i + 32 <= n every load ends within `in` and every store within
-    // n + 1 bytes of `out`.
-    const __m128i firstLead = _mm_set1_epi8(static_cast<char>(kFirstLead));
-    const __m128i leadSpan = _mm_set1_epi8(static_cast<char>(kLastLead - kFirstLead));
-    const auto copyFrom = [&](std::size_t from) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + from)));
-    };
-    while (i + 32 <= n) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        // b - C3 <= 2 as unsigned bytes: min(b - C3, 2) == b - C3.
-        const __m128i offset = _mm_sub_epi8(chunk, firstLead);
-        auto leads = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, leadSpan), offset)));
-        std::size_t pos = i;
-        while (leads != 0) {
-            const std::size_t k = i + static_cast<std::size_t>(__builtin_ctz(leads));
-            leads &= leads - 1;
-            if (k < pos) {
-                continue; // the continuation byte of the letter just decoded
-            }
-            copyFrom(pos);
-            o += k - pos;
-            const unsigned char decoded = letter(s[k], s[k + 1]);
-            d[o++] = decoded != 0 ? decoded : s[k];
-            pos = decoded != 0 ? k + 2 : k + 1;
-        }
-        if (pos < i + 16) {
-            copyFrom(pos);
-            o += i + 16 - pos;
-            pos = i + 16;
-        }
-        i = pos;
-    }
-#endif
     // Nine bytes ahead: the eighth byte of a word may need the byte after it.
     while (i + 9 <= n) {
         const std::uint64_t word = loadWord(s + i);
@@ -402,6 +282,7 @@ std::size_t Utf8Decoder::finish(std::span<unsigned char> out) noexcept
 struct BlockConverter::Impl
 {
     Routine routine = Routine::Remap;
+    SimdLevel level = SimdLevel::Scalar;
     ByteMap map{};
     std::optional<Utf8Encoder> encoder;
     std::optional<Utf8Decoder> decoder;
@@ -423,19 +304,19 @@ BlockConverter::BlockConverter(std::unique_ptr<Impl> impl) noexcept : m_impl(std
 {
 }
 
-BlockConverter::BlockConverter(const Conversion& conversion)
+BlockConverter::BlockConverter(const Conversion& conversion, SimdLevel level)
 {
     const CharTable* source = charTable(conversion.source);
     const CharTable* target = charTable(conversion.target);
     switch (conversion.routine) {
     case Routine::Remap:
-        *this = remap(*source, *target);
+        *this = remap(*source, *target, level);
         break;
     case Routine::DecodeUtf8:
-        *this = decoding(*target);
+        *this = decoding(*target, level);
         break;
     case Routine::EncodeUtf8:
-        *this = encoding(*source);
+        *this = encoding(*source, level);
         break;
     }
 }
@@ -444,28 +325,29 @@ BlockConverter::~BlockConverter() = default;
 BlockConverter::BlockConverter(BlockConverter&&) noexcept = default;
 BlockConverter& BlockConverter::operator=(BlockConverter&&) noexcept = default;
 
-BlockConverter BlockConverter::remap(const CharTable& from, const CharTable& to)
+BlockConverter BlockConverter::remap(const CharTable& from, const CharTable& to, SimdLevel level)
 {
     auto impl = std::make_unique<Impl>();
     impl->routine = Routine::Remap;
     impl->map = makeRemapTable(from, to);
+    impl->level = level;
     return BlockConverter(std::move(impl));
 }
 
-BlockConverter BlockConverter::decoding(const CharTable& to)
+BlockConverter BlockConverter::decoding(const CharTable& to, SimdLevel level)
 {
     auto impl = std::make_unique<Impl>();
     impl->routine = Routine::DecodeUtf8;
-    impl->decoder.emplace(to);
+    impl->decoder.emplace(to, level);
     impl->out.resize(kBlockSize + 1);
     return BlockConverter(std::move(impl));
 }
 
-BlockConverter BlockConverter::encoding(const CharTable& from)
+BlockConverter BlockConverter::encoding(const CharTable& from, SimdLevel level)
 {
     auto impl = std::make_unique<Impl>();
     impl->routine = Routine::EncodeUtf8;
-    impl->encoder.emplace(from);
+    impl->encoder.emplace(from, level);
     impl->out.resize(2 * kBlockSize);
     return BlockConverter(std::move(impl));
 }
@@ -475,7 +357,7 @@ std::span<const unsigned char> BlockConverter::convert(std::span<unsigned char> 
     Impl& impl = *m_impl;
     switch (impl.routine) {
     case Routine::Remap:
-        remapBlock(block, impl.map);
+        remapBlock(block, impl.map, impl.level);
         return block;
     case Routine::DecodeUtf8: {
         const std::span<unsigned char> out = impl.outputFor(block.size());

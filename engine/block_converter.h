@@ -4,6 +4,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/char_tables.h"
+#include "engine/simd_level.h"
 
 #include <array>
 #include <cstddef>
@@ -23,8 +24,10 @@ using ByteMap = std::array<unsigned char, 256>;
 // maps to itself. Exactly the result of the design's linear search, in one lookup.
 [[nodiscard]] ByteMap makeRemapTable(const CharTable& from, const CharTable& to) noexcept;
 
-// Rewrites `block` in place through `map`.
-void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept;
+// Rewrites `block` in place through `map`, with the vector path of `level` (which the processor
+// must support).
+void remapBlock(std::span<unsigned char> block, const ByteMap& map,
+                SimdLevel level = bestSimdLevel()) noexcept;
 
 // Encodes one block into UTF-8: each byte that is one of the 40 letters of `from` becomes the
 // letter's two-byte UTF-8 sequence; every other byte is copied. `out` must hold at least
@@ -32,13 +35,17 @@ void remapBlock(std::span<unsigned char> block, const ByteMap& map) noexcept;
 class Utf8Encoder
 {
 public:
-    explicit Utf8Encoder(const CharTable& from) noexcept;
+    explicit Utf8Encoder(const CharTable& from, SimdLevel level = bestSimdLevel()) noexcept;
     [[nodiscard]] std::size_t encode(std::span<const unsigned char> in,
                                      std::span<unsigned char> out) const noexcept;
 
 private:
+    SimdLevel m_level;
     // For each byte: its two output bytes, or {b, 0} for a byte that is copied.
     std::array<std::array<unsigned char, 2>, 256> m_sequences{};
+    // The same for bytes 0x80-0xFF, as two 128-byte halves for the 64-byte path.
+    alignas(64) std::array<unsigned char, 128> m_leads{};
+    alignas(64) std::array<unsigned char, 128> m_continuations{};
 };
 
 // Decodes UTF-8 into a single-byte code page: a two-byte sequence that encodes one of the 40
@@ -49,7 +56,7 @@ private:
 class Utf8Decoder
 {
 public:
-    explicit Utf8Decoder(const CharTable& to) noexcept;
+    explicit Utf8Decoder(const CharTable& to, SimdLevel level = bestSimdLevel()) noexcept;
 
     // `out` must hold at least in.size() + 1 bytes. Returns the number of bytes written.
     [[nodiscard]] std::size_t decode(std::span<const unsigned char> in,
@@ -58,6 +65,7 @@ public:
     [[nodiscard]] std::size_t finish(std::span<unsigned char> out) noexcept;
 
 private:
+    SimdLevel m_level;
     // For lead bytes C3, C4, C5 and each continuation byte 0x80-0xBF: the decoded byte, or 0
     // when the pair is no repertoire letter.
     std::array<std::array<unsigned char, 64>, 3> m_pairs{};
@@ -69,7 +77,7 @@ private:
 class BlockConverter
 {
 public:
-    explicit BlockConverter(const Conversion& conversion);
+    explicit BlockConverter(const Conversion& conversion, SimdLevel level = bestSimdLevel());
     ~BlockConverter();
     BlockConverter(const BlockConverter&) = delete;
     BlockConverter& operator=(const BlockConverter&) = delete;
@@ -78,9 +86,12 @@ public:
 
     // The three routines from their CharTables, for callers that hold the tables rather than a
     // catalogue row.
-    [[nodiscard]] static BlockConverter remap(const CharTable& from, const CharTable& to);
-    [[nodiscard]] static BlockConverter decoding(const CharTable& to);
-    [[nodiscard]] static BlockConverter encoding(const CharTable& from);
+    [[nodiscard]] static BlockConverter remap(const CharTable& from, const CharTable& to,
+                                              SimdLevel level = bestSimdLevel());
+    [[nodiscard]] static BlockConverter decoding(const CharTable& to,
+                                                 SimdLevel level = bestSimdLevel());
+    [[nodiscard]] static BlockConverter encoding(const CharTable& from,
+                                                 SimdLevel level = bestSimdLevel());
 
     // Converts one block (remapping rewrites `block` in place) and returns the bytes to write;
     // the view stays valid until the next call. Blocks of at most kBlockSize bytes never

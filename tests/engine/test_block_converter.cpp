@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/block_converter.h"
-#include "support/print_conversion.h"
+#include "support/block_model.h"
 #include "support/iconv_oracle.h"
+#include "support/print_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 using namespace brindel::engine;
 using brindel::test::iconvConvert;
+using brindel::test::modelConversion;
+using brindel::test::positionOf;
 using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(std::string_view text)
@@ -47,16 +50,6 @@ Bytes convertWhole(const Conversion& conversion, Bytes input)
 {
     BlockConverter converter(conversion);
     return convertWhole(converter, std::move(input));
-}
-
-// The first position of byte b (from 0x80 up) in a CharTable, as the linear search finds it.
-std::optional<std::size_t> positionOf(const CharTable& table, unsigned char b)
-{
-    if (b < 0x80) {
-        return std::nullopt;
-    }
-    const auto it = std::find(table.begin(), table.end(), b);
-    return it == table.end() ? std::nullopt : std::optional(std::size_t(it - table.begin()));
 }
 
 std::string rowName(const testing::TestParamInfo<Conversion>& info)
@@ -314,32 +307,6 @@ Bytes mixedUtf8(std::mt19937& random, std::size_t length)
     return text;
 }
 
-// Decoding in pieces, cut anywhere (a lead byte at the end of a piece included, an empty piece
-// between), gives exactly what decoding the whole gives.
-TEST(Utf8, decodingInPieces_equalsDecodingTheWhole)
-{
-    std::mt19937 random(2026);
-    for (int round = 0; round < 40; ++round) {
-        const Bytes text = mixedUtf8(random, 1 + random() % 90);
-        BlockConverter whole = BlockConverter::decoding(kCharTableI);
-        const Bytes expected = convertWhole(whole, text);
-        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            BlockConverter pieces = BlockConverter::decoding(kCharTableI);
-            Bytes first(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut));
-            Bytes second(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end());
-            Bytes empty;
-            Bytes result;
-            for (Bytes* piece : {&first, &empty, &second}) {
-                const auto out = pieces.convert(*piece);
-                result.insert(result.end(), out.begin(), out.end());
-            }
-            const auto rest = pieces.finish();
-            result.insert(result.end(), rest.begin(), rest.end());
-            ASSERT_EQ(result, expected) << "cut at " << cut;
-        }
-    }
-}
-
 // The same for the decoder on its own: a letter cut by a block end comes out whole.
 TEST(Utf8, letterCutByABlockEnd_decodesWhole)
 {
@@ -359,53 +326,114 @@ TEST(Utf8, letterCutByABlockEnd_decodesWhole)
     }
 }
 
-// The word- and chunk-at-a-time paths against a byte-by-byte model, on texts of every length
-// up to 100 and every alignment of the letters.
-TEST(BlockRoutines, fastPaths_matchByteByByteModel)
+// Every vector path the processor has, against the byte-by-byte model. A path the processor
+// lacks is skipped with a message.
+class EveryLevel : public testing::TestWithParam<SimdLevel>
+{
+protected:
+    void SetUp() override
+    {
+        if (!cpuSupports(GetParam())) {
+            GTEST_SKIP() << "this processor cannot run the " << simdLevelName(GetParam())
+                         << " path";
+        }
+    }
+
+    Bytes convertAtLevel(const Conversion& row, const Bytes& input) const
+    {
+        BlockConverter converter(row, GetParam());
+        return convertWhole(converter, input);
+    }
+};
+
+// All 256 byte values, forwards and backwards, behind every prefix length up to 64: each value
+// meets every position of a 16-, 32- and 64-byte chunk and the scalar tail. For the UTF-8
+// sources every lead byte meets every byte after it further down.
+TEST_P(EveryLevel, everyConversion_allByteValuesAtEveryAlignment_matchModel)
+{
+    Bytes values(256);
+    for (std::size_t b = 0; b < 256; ++b) {
+        values[b] = static_cast<unsigned char>(b);
+    }
+    for (const Conversion& row : kCatalogue) {
+        for (std::size_t prefix = 0; prefix <= 64; ++prefix) {
+            Bytes input(prefix, 'a');
+            input.insert(input.end(), values.begin(), values.end());
+            input.insert(input.end(), values.rbegin(), values.rend());
+            ASSERT_EQ(convertAtLevel(row, input), modelConversion(row, input))
+                << row.code << " behind " << prefix << " bytes";
+        }
+    }
+}
+
+// Every pair of byte values side by side, starting at even and at odd positions: every lead
+// byte before every possible next byte, at every position of a chunk, its last included.
+TEST_P(EveryLevel, utf8Decoding_everyPairOfBytes_matchesModel)
+{
+    for (const char* code : {"UW", "UI"}) {
+        const Conversion& row = *findConversion(conversionNumberForCode(code));
+        for (std::size_t shift = 0; shift < 2; ++shift) {
+            Bytes input(shift, 'x');
+            for (std::size_t pair = 0; pair < 256 * 256; ++pair) {
+                input.push_back(static_cast<unsigned char>(pair >> 8));
+                input.push_back(static_cast<unsigned char>(pair & 0xFF));
+            }
+            ASSERT_EQ(convertAtLevel(row, input), modelConversion(row, input))
+                << code << " shifted by " << shift;
+        }
+    }
+}
+
+// Random text of every length up to 200 (letters at every alignment, chunks cut anywhere).
+TEST_P(EveryLevel, randomTextOfEveryLength_matchesModel)
 {
     std::mt19937 random(31440);
-    const ByteMap map = makeRemapTable(kCharTableL, kCharTableW);
-    const Utf8Encoder encoder(kCharTableK);
-    for (std::size_t length = 0; length <= 100; ++length) {
-        for (int round = 0; round < 20; ++round) {
+    const Conversion& lw = *findConversion(conversionNumberForCode("LW"));
+    const Conversion& ku = *findConversion(conversionNumberForCode("KU"));
+    const Conversion& uw = *findConversion(conversionNumberForCode("UW"));
+    for (std::size_t length = 0; length <= 200; ++length) {
+        for (int round = 0; round < 10; ++round) {
             Bytes text(length);
             for (auto& b : text) {
                 b = random() % 3 == 0 ? static_cast<unsigned char>(0x80 + random() % 0x80)
                                       : static_cast<unsigned char>('a' + random() % 26);
             }
-            Bytes remapped = text;
-            remapBlock(remapped, map);
-            Bytes encoded(2 * length);
-            encoded.resize(encoder.encode(text, encoded));
-            Bytes expectedRemap;
-            Bytes expectedEncode;
-            for (unsigned char b : text) {
-                const auto position = positionOf(kCharTableL, b);
-                expectedRemap.push_back(position ? kCharTableW[*position] : b);
-                const auto inK = positionOf(kCharTableK, b);
-                const Bytes utf8 = inK ? letterIn(CodePage::U, *inK) : Bytes{b};
-                expectedEncode.insert(expectedEncode.end(), utf8.begin(), utf8.end());
-            }
-            ASSERT_EQ(remapped, expectedRemap);
-            ASSERT_EQ(encoded, expectedEncode);
-
+            ASSERT_EQ(convertAtLevel(lw, text), modelConversion(lw, text)) << length;
+            ASSERT_EQ(convertAtLevel(ku, text), modelConversion(ku, text)) << length;
             const Bytes utf8 = mixedUtf8(random, length);
-            Bytes expectedDecode;
-            for (std::size_t i = 0; i < utf8.size(); ++i) {
-                std::optional<std::size_t> letter;
-                for (std::size_t p = 0; i + 1 < utf8.size() && p < kRepertoireSize; ++p) {
-                    if (letterIn(CodePage::U, p) == Bytes{utf8[i], utf8[i + 1]}) {
-                        letter = p;
-                    }
-                }
-                expectedDecode.push_back(letter ? kCharTableW[*letter] : utf8[i]);
-                i += letter ? 1u : 0u;
-            }
-            BlockConverter decoder = BlockConverter::decoding(kCharTableW);
-            ASSERT_EQ(convertWhole(decoder, utf8), expectedDecode);
+            ASSERT_EQ(convertAtLevel(uw, utf8), modelConversion(uw, utf8)) << length;
         }
     }
 }
+
+// Decoding in pieces, cut anywhere (a lead byte at the end of a piece included, an empty piece
+// between), gives exactly what decoding the whole gives.
+TEST_P(EveryLevel, utf8DecodingCutAnywhere_equalsDecodingTheWhole)
+{
+    std::mt19937 random(2026);
+    for (int round = 0; round < 40; ++round) {
+        const Bytes text = mixedUtf8(random, 1 + random() % 160);
+        BlockConverter whole = BlockConverter::decoding(kCharTableI, GetParam());
+        const Bytes expected = convertWhole(whole, text);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            BlockConverter pieces = BlockConverter::decoding(kCharTableI, GetParam());
+            Bytes first(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(cut));
+            Bytes second(text.begin() + static_cast<std::ptrdiff_t>(cut), text.end());
+            Bytes empty;
+            Bytes result;
+            for (Bytes* piece : {&first, &empty, &second}) {
+                const auto out = pieces.convert(*piece);
+                result.insert(result.end(), out.begin(), out.end());
+            }
+            const auto rest = pieces.finish();
+            result.insert(result.end(), rest.begin(), rest.end());
+            ASSERT_EQ(result, expected) << "cut at " << cut;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simd, EveryLevel, testing::ValuesIn(kSimdLevels),
+                         [](const auto& row) { return std::string(simdLevelName(row.param)); });
 
 TEST(BlockRoutines, remapTable_lowerPositionWins)
 {
