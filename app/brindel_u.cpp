@@ -380,21 +380,26 @@ void TForm1::buildLayout()
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({kLeftGroupWidth, kClientWidth - kLeftGroupWidth - kSplitterWidth});
 
-    // Dialogs with the toolkit's defaults: no title, no filter, no default extension, no
-    // initial directory, no question before an existing file is overwritten.
-    OpenDialog1 = named(new QFileDialog(this), "OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    SaveDialog1 = named(new QFileDialog(this), "SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
-
     // Initial state: window mode, from Windows 1250 to UTF-8.
     RadioButton1->setChecked(true);
     RadioButton15->setChecked(true);
     RadioButton17->setChecked(true);
     RadioButton20->setChecked(true);
+}
+
+// The file dialogs, made on first use, with the toolkit's defaults: no title, no filter, no
+// default extension, no initial directory, no question before an existing file is overwritten.
+void TForm1::setUpOpenDialog(QFileDialog& dialog)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+}
+
+void TForm1::setUpSaveDialog(QFileDialog& dialog)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
 }
 
 void TForm1::connectHandlers()
@@ -519,7 +524,10 @@ void TForm1::setStatusText(std::string_view text)
 
 void TForm1::setProgressPosition(int position)
 {
-    toolkit::setPosition(*ProgressBar1, position);
+    // Called after every block; the bar is touched only when its shown value changes.
+    if (std::clamp(position, ProgressBar1->minimum(), ProgressBar1->maximum()) !=
+        ProgressBar1->value())
+        toolkit::setPosition(*ProgressBar1, position);
 }
 
 int TForm1::progressPosition() const

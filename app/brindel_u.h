@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/toolkit/dialogs.h"
 #include "engine/conversion_host.h"
 #include "engine/code_page.h"
 #include "engine/converter.h"
@@ -128,8 +129,11 @@ public:
     QMenu* pomoc = nullptr;
     QAction* Napoveda = nullptr;
     QAction* oprogramu = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    // Made on first use (see LazyFileDialog); *OpenDialog1 is the QFileDialog.
+    brindel::app::toolkit::LazyFileDialog OpenDialog1{this, QStringLiteral("OpenDialog1"),
+                                                      &TForm1::setUpOpenDialog};
+    brindel::app::toolkit::LazyFileDialog SaveDialog1{this, QStringLiteral("SaveDialog1"),
+                                                      &TForm1::setUpSaveDialog};
 
     // Event handlers
     void FormActivate();
@@ -174,6 +178,8 @@ protected:
 
 private:
     void buildLayout();
+    static void setUpOpenDialog(QFileDialog& dialog);
+    static void setUpSaveDialog(QFileDialog& dialog);
     void connectHandlers();
 
     // A code-page radio button and the code page it stands for.

@@ -34,6 +34,10 @@ QString applicationTitle()
 
 void setApplicationTitle(const QString& title)
 {
+    // A conversion sets the title after every block, mostly to the text it already shows;
+    // passing an unchanged title to every window would cost more than converting the block.
+    if (title == storedTitle())
+        return;
     storedTitle() = title;
     // Qt appends the display name to every window title ("Brindel v 6.1 — 37% převádění"), which
     // is what the title bar and the task bar show. Qt passes a window's title to the window system

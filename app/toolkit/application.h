@@ -14,7 +14,8 @@ namespace brindel::app::toolkit {
 class Dialogs;
 
 // The application title: the text the task bar shows for the program (the conversion writes
-// "37% převádění" into it). Empty until something sets it.
+// "37% převádění" into it). Empty until something sets it. Setting the title it already has
+// does nothing.
 [[nodiscard]] QString applicationTitle();
 void setApplicationTitle(const QString& title);
 

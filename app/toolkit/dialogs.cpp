@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/toolkit/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +64,25 @@ std::optional<QString> QtDialogs::runFileDialog(QFileDialog& dialog)
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.first();
+}
+
+LazyFileDialog::LazyFileDialog(QWidget* parent, QString objectName,
+                               std::function<void(QFileDialog&)> setUp)
+    : m_parent(parent), m_objectName(std::move(objectName)), m_setUp(std::move(setUp))
+{
+}
+
+QFileDialog& LazyFileDialog::operator*()
+{
+    if (m_dialog == nullptr) {
+        m_dialog = new QFileDialog(m_parent);
+        m_dialog->setObjectName(m_objectName);
+        // Qt restores the directory of an earlier run from its settings; the program keeps
+        // nothing between runs, so a dialog starts where the toolkit's default puts it.
+        m_dialog->setDirectory(QDir::currentPath());
+        m_setUp(*m_dialog);
+    }
+    return *m_dialog;
 }
 
 } // namespace brindel::app::toolkit

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -43,6 +44,29 @@ public:
 
 private:
     QWidget* m_parent;
+};
+
+// A file dialog that is made the first time it is used, and then kept for the window's life.
+// Making a QFileDialog starts Qt's file-system model on a directory, and destroying one writes
+// Qt's dialog settings: a run that never opens a dialog does neither. A new dialog opens in the
+// working directory, whatever an earlier run left in those settings.
+class LazyFileDialog
+{
+public:
+    // `setUp` gives the new dialog its mode and options; the dialog becomes a child of
+    // `parent`, named `objectName`.
+    LazyFileDialog(QWidget* parent, QString objectName, std::function<void(QFileDialog&)> setUp);
+
+    // The dialog, made now if it does not exist yet.
+    QFileDialog& operator*();
+    QFileDialog* operator->() { return &**this; }
+    [[nodiscard]] bool isMade() const noexcept { return m_dialog != nullptr; }
+
+private:
+    QWidget* m_parent;
+    QString m_objectName;
+    std::function<void(QFileDialog&)> m_setUp;
+    QFileDialog* m_dialog = nullptr; // owned by m_parent
 };
 
 } // namespace brindel::app::toolkit

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -73,14 +75,34 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-QProcess* startProgram(const QStringList& arguments, QObject* parent)
+// Starts the program; with `home` given, in that working directory and with its settings
+// folder (XDG_CONFIG_HOME) there too.
+QProcess* startProgram(const QStringList& arguments, QObject* parent,
+                       const TempDir* home = nullptr)
 {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (home != nullptr) {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), pathIn(*home, "config"));
+        QDir(pathIn(*home, "")).mkdir(QStringLiteral("config"));
+        process->setWorkingDirectory(pathIn(*home, ""));
+    }
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(BRINDEL_APP_BINARY), arguments);
     return process;
+}
+
+// Every entry under `path`, hidden ones included, relative to it.
+QStringList entriesUnder(const QString& path)
+{
+    QStringList entries;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(path).relativeFilePath(it.next()));
+    entries.sort();
+    return entries;
 }
 
 } // namespace
@@ -99,6 +121,7 @@ private slots:
     void program_otherwiseStaysOpenAndTouchesNoFile();
 
     void activation_convertsShowingTheRun();
+    void activation_titleChangesOnlyWithItsValue();
     void equalNames_showMessageAndEndWithoutTouchingFiles_data();
     void equalNames_showMessageAndEndWithoutTouchingFiles();
     void missingTargetDirectory_errorBoxWindowStaysNoRetry();
@@ -142,7 +165,10 @@ void TestCommandLineMode::program_convertsAndEnds()
     const QString target = pathIn(dir, targetName.toUtf8().constData());
     writeFile(source, header + kLatin2);
 
-    QProcess* process = startProgram({source, target, code}, this);
+    // Run in `home`, with its settings folder there: the run touches nothing but its source and
+    // its target, and writes no settings.
+    TempDir home;
+    QProcess* process = startProgram({source, target, code}, this, &home);
     QVERIFY2(process->waitForFinished(60'000), "the program did not end by itself");
 
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
@@ -151,6 +177,7 @@ void TestCommandLineMode::program_convertsAndEnds()
     QCOMPARE(process->readAllStandardError(), QByteArray());
     QCOMPARE(readFile(target), header + kWindows1250);
     QCOMPARE(readFile(source), header + kLatin2);
+    QCOMPARE(entriesUnder(pathIn(home, "")), QStringList{QStringLiteral("config")});
 }
 
 void TestCommandLineMode::program_unknownCode_createsNoTargetAndEnds_data()
@@ -256,6 +283,37 @@ void TestCommandLineMode::activation_convertsShowingTheRun()
     QCOMPARE(brindel::app::toolkit::applicationTitle(), QStringLiteral("100% převádění"));
     QCOMPARE(window.converter().conversionNumber(), 6);
     QVERIFY(!window.converter().isPairOpen());
+}
+
+void TestCommandLineMode::activation_titleChangesOnlyWithItsValue()
+{
+    // 300 blocks: the percentage moves by a third after each, so most blocks show the value
+    // the block before showed. The title is set once for each new value, in the same order.
+    constexpr std::int64_t kBlocks = 300;
+    constexpr auto kBlock = static_cast<std::int64_t>(brindel::engine::kBlockSize);
+    TempDir dir;
+    const QString source = pathIn(dir, "source.txt");
+    const QString target = pathIn(dir, "target.txt");
+    writeFile(source, QByteArray(kBlocks * kBlock, 'a'));
+    QStringList expected;
+    for (std::int64_t block = 1; block <= kBlocks; ++block) {
+        const QString title =
+            QString::number(brindel::engine::progressPercent(block * kBlock, kBlocks * kBlock)) +
+            QStringLiteral("% převádění");
+        if (expected.isEmpty() || expected.last() != title)
+            expected.append(title);
+    }
+    QStringList titles;
+    const QObject recording; // ends the connection with this test
+    QObject::connect(qApp, &QGuiApplication::applicationDisplayNameChanged, &recording,
+                     [&titles] { titles.append(brindel::app::toolkit::applicationTitle()); });
+    MainWindowFixture fixture({source, target, QStringLiteral("LW")});
+
+    fixture.window.show();
+
+    QTRY_VERIFY(!fixture.window.isVisible());
+    QCOMPARE(QFileInfo(target).size(), kBlocks * kBlock);
+    QCOMPARE(titles, expected);
 }
 
 void TestCommandLineMode::equalNames_showMessageAndEndWithoutTouchingFiles_data()

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -231,6 +232,16 @@ void TestMainWindow::startsEmptyInTheWindowMode()
 
 void TestMainWindow::dialogsHaveTheToolkitDefaults()
 {
+    // No dialog before the first use: making one reads the working directory, and destroying
+    // one writes Qt's dialog settings.
+    QVERIFY(window().findChildren<QFileDialog*>().isEmpty());
+    control<QPushButton>(window(), "Button1")->click(); // "Načti": OpenDialog1, cancelled
+    control<QPushButton>(window(), "Button2")->click(); // "Zapiš": SaveDialog1, cancelled
+    control<QPushButton>(window(), "Button5")->click(); // the same SaveDialog1 again
+    QCOMPARE(dialogs().fileDialogs(),
+             (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("SaveDialog1"),
+                          QStringLiteral("SaveDialog1")}));
+    QCOMPARE(window().findChildren<QFileDialog*>().size(), 2);
     auto* open = control<QFileDialog>(window(), "OpenDialog1");
     auto* save = control<QFileDialog>(window(), "SaveDialog1");
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
@@ -240,6 +251,9 @@ void TestMainWindow::dialogsHaveTheToolkitDefaults()
         QVERIFY(dialog->defaultSuffix().isEmpty());
         QCOMPARE(dialog->nameFilters().size(), 1); // Qt's one default filter: every file
         QVERIFY(!dialog->isVisible());
+        // Whatever an earlier run left in Qt's settings, a dialog starts in the working
+        // directory.
+        QCOMPARE(dialog->directory().absolutePath(), QDir::currentPath());
     }
 }
 
