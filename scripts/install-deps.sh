@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev
-    xvfb xauth
+    xvfb xauth time
     cups printer-driver-cups-pdf poppler-utils
 )
 

@@ -1,0 +1,85 @@
+# SPDX-FileCopyrightText: 2026 The Brindel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Shared by the whole-file benchmarks (sourced, not run): the inputs made from one Czech text,
+# and timing of several commands in interleaved rounds, reported as medians. Needs GNU time
+# (/usr/bin/time).
+
+# make_inputs TEXT.utf8 DIR SIZE_MIB: writes DIR/src.852 (SIZE_MIB MiB of code page 852), and the
+# same text as DIR/src.1250 (Windows-1250) and DIR/src.utf8 (UTF-8), all made by iconv.
+make_inputs() {
+    local text=$1 dir=$2 mib=$3
+    local size=$((mib * 1024 * 1024))
+    # 852 first: a single-byte file can be cut to the exact size without splitting a letter.
+    iconv -c -f UTF-8 -t CP852//TRANSLIT "$text" > "$dir/piece.852" 2> /dev/null || true
+    cat "$dir/piece.852" "$dir/piece.852" "$dir/piece.852" "$dir/piece.852" > "$dir/piece4.852"
+    : > "$dir/src.852"
+    while (($(stat -c %s "$dir/src.852") < size)); do
+        cat "$dir/piece4.852" >> "$dir/src.852"
+    done
+    truncate -s "$size" "$dir/src.852"
+    iconv -c -f CP852 -t CP1250 "$dir/src.852" > "$dir/src.1250" || true
+    iconv -f CP1250 -t UTF-8 "$dir/src.1250" > "$dir/src.utf8"
+    rm -f "$dir/piece.852" "$dir/piece4.852"
+}
+
+# Commands to time: add_command LABEL SHELL-COMMAND. The command runs under bash -c.
+labels=()
+declare -A commands
+add_command() {
+    labels+=("$1")
+    commands[$1]=$2
+}
+
+# run_rounds ROUNDS OUT: runs every command once per round, in the order added, removing OUT
+# before each run, and keeps each run's wall time and CPU time (user + system, which the other
+# processes of a busy machine disturb less), in seconds, in wall[LABEL] and cpu[LABEL] as lists.
+declare -A wall cpu
+run_rounds() {
+    local rounds=$1 out=$2 label times_file
+    times_file=$(mktemp)
+    for label in "${labels[@]}"; do wall[$label]="" cpu[$label]=""; done
+    for ((round = 1; round <= rounds; ++round)); do
+        for label in "${labels[@]}"; do
+            rm -f "$out"
+            /usr/bin/time -f '%e %U %S' -o "$times_file" bash -c "${commands[$label]}"
+            read -r e u s < "$times_file"
+            wall[$label]+="$e "
+            cpu[$label]+="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }') "
+        done
+    done
+    rm -f "$times_file"
+}
+
+# median LIST: the median of a list of numbers.
+median() {
+    echo "$1" | tr ' ' '\n' | grep -v '^$' | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# report BASE...: one line per command with its median wall and CPU time and their ratios to
+# each BASE's.
+report() {
+    local label base
+    printf '%-30s %8s %8s' "command" "wall" "cpu"
+    for base in "$@"; do printf ' %18s' "wall/cpu vs $base"; done
+    printf '\n'
+    for label in "${labels[@]}"; do
+        printf '%-30s %7ss %7ss' "$label" "$(median "${wall[$label]}")" "$(median "${cpu[$label]}")"
+        for base in "$@"; do
+            awk -v a="$(median "${wall[$label]}")" -v b="$(median "${wall[$base]}")" \
+                -v c="$(median "${cpu[$label]}")" -v d="$(median "${cpu[$base]}")" \
+                'BEGIN { printf " %8.2fx %7.2fx", a / b, (d > 0 ? c / d : 0) }'
+        done
+        printf '\n'
+    done
+}
+
+# peak_rss_kib COMMAND: the peak resident memory of a shell command in KiB (GNU time), or n/a.
+peak_rss_kib() {
+    if /usr/bin/time -f %M true > /dev/null 2>&1; then
+        /usr/bin/time -f %M bash -c "exec $1" 2>&1 > /dev/null | tail -n 1
+    else
+        echo "n/a"
+    fi
+}
