@@ -23,7 +23,8 @@ inline constexpr std::size_t kBatchBlocks = 8;
 // Each 31440-byte block is converted on its own; the batch's converted bytes go out with one
 // `write(bytes)`, after which `blockWritten(count)` runs once for each block with the bytes
 // written for it. A UTF-8 lead byte held back at the end of the input is written and counted
-// with the last block. `output` is the buffer for conversions that do not work in place.
+// with the last block. Remapping rewrites the batch in place; the other conversions write each
+// block straight into `output`, which is sized here once for the whole run.
 template <typename Read, typename Write, typename BlockWritten>
 void convertBatches(BlockConverter& converter, std::span<unsigned char> batch,
                     std::vector<unsigned char>& output, Read&& read, Write&& write,
@@ -32,9 +33,14 @@ void convertBatches(BlockConverter& converter, std::span<unsigned char> batch,
     std::array<std::size_t, kBatchBlocks> written{};
     const bool inPlace = converter.convertsInPlace();
     if (!inPlace) {
-        // Encoding at most doubles a batch; decoding adds at most a held-back lead byte.
-        output.reserve(2 * batch.size() + 1);
+        // Block b starts at most outputBound of the blocks before it (plus a held-back lead
+        // byte) into the output and needs outputBound(kBlockSize) from there.
+        const std::size_t room = converter.outputBound(batch.size()) + 1;
+        if (output.size() < room) {
+            output.resize(room);
+        }
     }
+    const std::span<unsigned char> out(output);
     for (;;) {
         const std::size_t count = read(batch);
         if (count == 0) {
@@ -42,23 +48,25 @@ void convertBatches(BlockConverter& converter, std::span<unsigned char> batch,
         }
         const bool atEnd = count < batch.size();
         const std::size_t blocks = (count + kBlockSize - 1) / kBlockSize;
-        output.clear();
+        std::size_t produced = 0;
         for (std::size_t b = 0; b < blocks; ++b) {
             const std::size_t start = b * kBlockSize;
-            const std::span<const unsigned char> out =
-                converter.convert(batch.subspan(start, std::min(kBlockSize, count - start)));
-            if (!inPlace) {
-                output.insert(output.end(), out.begin(), out.end());
+            const std::span<unsigned char> block =
+                batch.subspan(start, std::min(kBlockSize, count - start));
+            if (inPlace) {
+                written[b] = converter.convert(block).size();
+            } else {
+                written[b] = converter.convertInto(block, out.subspan(produced));
+                produced += written[b];
             }
-            written[b] = out.size();
         }
-        if (atEnd) {
-            const std::span<const unsigned char> rest = converter.finish();
-            output.insert(output.end(), rest.begin(), rest.end());
-            written[blocks - 1] += rest.size();
+        if (atEnd && !inPlace) {
+            const std::size_t rest = converter.finishInto(out.subspan(produced));
+            produced += rest;
+            written[blocks - 1] += rest;
         }
         write(inPlace ? std::span<const unsigned char>(batch.first(count))
-                      : std::span<const unsigned char>(output));
+                      : std::span<const unsigned char>(out.first(produced)));
         for (std::size_t b = 0; b < blocks; ++b) {
             blockWritten(written[b]);
         }

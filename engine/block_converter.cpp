@@ -4,6 +4,7 @@
 
 #include "engine/block_kernels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -374,6 +375,35 @@ std::span<const unsigned char> BlockConverter::convert(std::span<unsigned char> 
 bool BlockConverter::convertsInPlace() const noexcept
 {
     return m_impl->routine == Routine::Remap;
+}
+
+std::size_t BlockConverter::outputBound(std::size_t size) const noexcept
+{
+    // Encoding at most doubles a block; decoding adds at most a held-back lead byte.
+    return m_impl->routine == Routine::EncodeUtf8 ? 2 * size : size + 1;
+}
+
+std::size_t BlockConverter::convertInto(std::span<const unsigned char> block,
+                                        std::span<unsigned char> out)
+{
+    Impl& impl = *m_impl;
+    switch (impl.routine) {
+    case Routine::Remap:
+        std::copy(block.begin(), block.end(), out.begin());
+        remapBlock(out.first(block.size()), impl.map, impl.level);
+        return block.size();
+    case Routine::DecodeUtf8:
+        return impl.decoder->decode(block, out);
+    case Routine::EncodeUtf8:
+        return impl.encoder->encode(block, out);
+    }
+    return 0;
+}
+
+std::size_t BlockConverter::finishInto(std::span<unsigned char> out)
+{
+    Impl& impl = *m_impl;
+    return impl.routine == Routine::DecodeUtf8 ? impl.decoder->finish(out) : 0;
 }
 
 std::span<const unsigned char> BlockConverter::finish()

@@ -102,6 +102,14 @@ public:
     // True when convert() returns the block it was given, rewritten in place (remapping).
     [[nodiscard]] bool convertsInPlace() const noexcept;
 
+    // For the conversions that do not work in place: the same as convert() and finish(), but
+    // written straight into `out`, which must hold outputBound(block.size()) bytes. Return the
+    // number of bytes written.
+    [[nodiscard]] std::size_t outputBound(std::size_t size) const noexcept;
+    [[nodiscard]] std::size_t convertInto(std::span<const unsigned char> block,
+                                          std::span<unsigned char> out);
+    [[nodiscard]] std::size_t finishInto(std::span<unsigned char> out);
+
 private:
     struct Impl;
     explicit BlockConverter(std::unique_ptr<Impl> impl) noexcept;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/batch_conversion.h"
 #include "engine/block_converter.h"
 #include "support/block_model.h"
 #include "support/iconv_oracle.h"
@@ -434,6 +435,47 @@ TEST_P(EveryLevel, utf8DecodingCutAnywhere_equalsDecodingTheWhole)
 
 INSTANTIATE_TEST_SUITE_P(Simd, EveryLevel, testing::ValuesIn(kSimdLevels),
                          [](const auto& row) { return std::string(simdLevelName(row.param)); });
+
+// The batch loop over two and a half batches of text whose UTF-8 letters are cut by every
+// block end: the output is the model's, and the counts reported per block add up to it.
+TEST(BatchLoop, severalBatches_giveTheModelsOutput)
+{
+    std::mt19937 random(8);
+    Bytes text = mixedUtf8(random, kBatchBlocks * kBlockSize * 5 / 2);
+    const Bytes letter = letterIn(CodePage::U, 9); // š: C5 A1
+    for (std::size_t end = kBlockSize; end < text.size(); end += kBlockSize) {
+        text[end - 1] = letter[0];
+        text[end] = letter[1];
+    }
+    for (const char* code : {"UW", "WU", "LW"}) {
+        const Conversion& row = *findConversion(conversionNumberForCode(code));
+        BlockConverter converter(row);
+        Bytes batch(kBatchBlocks * kBlockSize);
+        Bytes output;
+        Bytes result;
+        std::size_t at = 0;
+        std::size_t counted = 0;
+        std::size_t blocks = 0;
+        convertBatches(
+            converter, batch, output,
+            [&](std::span<unsigned char> buffer) {
+                const std::size_t count = std::min(buffer.size(), text.size() - at);
+                std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count, buffer.begin());
+                at += count;
+                return count;
+            },
+            [&](std::span<const unsigned char> bytes) {
+                result.insert(result.end(), bytes.begin(), bytes.end());
+            },
+            [&](std::size_t written) {
+                counted += written;
+                ++blocks;
+            });
+        EXPECT_EQ(result, modelConversion(row, text)) << code;
+        EXPECT_EQ(counted, result.size()) << code;
+        EXPECT_EQ(blocks, (text.size() + kBlockSize - 1) / kBlockSize) << code;
+    }
+}
 
 TEST(BlockRoutines, remapTable_lowerPositionWins)
 {
