@@ -42,18 +42,18 @@ set(CPACK_PACKAGE_VENDOR "The Brindel developers")
 set(CPACK_PACKAGE_CONTACT "The Brindel developers")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert Czech and Slovak text between code pages")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[convert Czech and Slovak text between code pages
- Brindel rewrites the Czech and Slovak accented letters of text and files
- between the code pages Czech computing has used: Windows-1250, code page 852
- (Latin II), ISO 8859-2, Kamenický (KEYBCS2), KOI8-CS, Mac Central European and
- UTF-8, plus a 7-bit ASCII target that drops the diacritics. Every other byte
- passes unchanged.
- .
- The window program brindel converts a text window, a file, or every file of a
- directory in place with .bak backups, guesses a file's code page, keeps dBase
- (.DBF) headers intact and prints. The command-line tool brindel-convert does
- the same in scripts and pipelines, with plain messages and a meaningful exit
- status.]=])
+# The body of the description; CPack puts the summary above it and indents it for Debian.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Brindel rewrites the Czech and Slovak accented letters of text and files
+between the code pages Czech computing has used: Windows-1250, code page 852
+(Latin II), ISO 8859-2, Kamenický (KEYBCS2), KOI8-CS, Mac Central European
+and UTF-8, plus a 7-bit ASCII target that drops the diacritics. Every other
+byte passes unchanged.
+
+The window program brindel converts a text window, a file, or every file of
+a directory in place with .bak backups, guesses a file's code page, keeps
+dBase (.DBF) headers intact and prints. The command-line tool
+brindel-convert does the same in scripts and pipelines, with plain messages
+and a meaningful exit status.]=])
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brindel developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -63,3 +63,43 @@ if(BRINDEL_HELP_HOST)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
+
+# Checks of what is installed: the completion and the help page against the program, and the
+# desktop entry and metainfo by their validators. A validator that is not installed makes its
+# test skip (scripts/install-deps.sh installs both).
+if(BRINDEL_BUILD_TESTS)
+    set(_brindel_package_tests ${PROJECT_SOURCE_DIR}/tests/packaging)
+    set(_brindel_convert_binary "")
+    if(BRINDEL_BUILD_CLI)
+        set(_brindel_convert_binary $<TARGET_FILE:brindel-convert>)
+        add_test(NAME packaging_completion
+                 COMMAND bash ${_brindel_package_tests}/test_completion.sh
+                         ${_brindel_packaging}/brindel-convert.bash-completion
+                         ${_brindel_convert_binary})
+    endif()
+    add_test(NAME packaging_help_page
+             COMMAND bash ${_brindel_package_tests}/test_help_page.sh
+                     ${PROJECT_SOURCE_DIR}/docs/napoveda.html ${_brindel_convert_binary})
+
+    if(BRINDEL_BUILD_APP)
+        find_program(BRINDEL_DESKTOP_FILE_VALIDATE desktop-file-validate)
+        find_program(BRINDEL_APPSTREAMCLI appstreamcli)
+        if(BRINDEL_DESKTOP_FILE_VALIDATE)
+            add_test(NAME packaging_desktop_entry
+                     COMMAND ${BRINDEL_DESKTOP_FILE_VALIDATE} ${_brindel_packaging}/brindel.desktop)
+        else()
+            add_test(NAME packaging_desktop_entry
+                     COMMAND sh -c "echo 'desktop-file-validate is not installed'; exit 77")
+            set_tests_properties(packaging_desktop_entry PROPERTIES SKIP_RETURN_CODE 77)
+        endif()
+        if(BRINDEL_APPSTREAMCLI)
+            add_test(NAME packaging_metainfo
+                     COMMAND ${BRINDEL_APPSTREAMCLI} validate --no-net
+                             ${PROJECT_BINARY_DIR}/packaging/cz.brindel.Brindel.metainfo.xml)
+        else()
+            add_test(NAME packaging_metainfo
+                     COMMAND sh -c "echo 'appstreamcli is not installed'; exit 77")
+            set_tests_properties(packaging_metainfo PROPERTIES SKIP_RETURN_CODE 77)
+        endif()
+    endif()
+endif()
