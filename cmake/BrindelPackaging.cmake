@@ -58,6 +58,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Brindel developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The completion needs bash-completion to be loaded; the programs run without it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 if(BRINDEL_HELP_HOST)
     set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${BRINDEL_HELP_HOST}/brindel/")
 endif()
