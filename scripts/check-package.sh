@@ -95,6 +95,8 @@ fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net "$unpacked/usr/share/metainfo/cz.brindel.Brindel.metainfo.xml" ||
         fail "appstreamcli validate"
+    # The tree as installed: the metainfo's launchable desktop entry is there too.
+    appstreamcli validate-tree --no-net "$unpacked" || fail "appstreamcli validate-tree"
 else
     echo "SKIP: appstreamcli is not installed"
 fi
