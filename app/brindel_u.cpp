@@ -8,6 +8,7 @@
 
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
+#include "brindel_version.h"
 #include "engine/catalogue.h"
 #include "engine/file.h"
 
@@ -225,7 +226,7 @@ TForm1::TForm1(toolkit::Dialogs& dialogs, brindel::app::Printer& printer, QStrin
       m_arguments(std::move(arguments)), m_converter(*this)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Brindel v 6.1"));
+    setWindowTitle(QStringLiteral("Brindel v " BRINDEL_VERSION));
     buildLayout();
     connectHandlers();
     move(296, 113);

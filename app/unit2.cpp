@@ -3,6 +3,7 @@
 #include "app/unit2.h"
 
 #include "app/brindel_icon.h"
+#include "brindel_version.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,8 +60,8 @@ TForm2::TForm2(QWidget* parent)
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setPlainText(kCodePageLines.join(QLatin1Char('\n')));
 
-    Label2 = new QLabel(QStringLiteral("© 2026 The Brindel developers, šířeno pod licencí "
-                                       "GNU GPL verze 3 nebo novější"),
+    Label2 = new QLabel(QStringLiteral("Brindel " BRINDEL_VERSION " © 2026 The Brindel developers, "
+                                       "licence GNU GPL verze 3 nebo novější"),
                         this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(8, 262, 520, 20);

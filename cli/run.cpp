@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "cli/progress.h"
+#include "brindel_version.h"
 #include "detect/detector.h"
 #include "engine/batch_conversion.h"
 #include "engine/block_converter.h"
@@ -27,7 +28,7 @@ namespace {
 
 using engine::FileError;
 
-constexpr std::string_view kVersionText = "brindel-convert 6.1\n";
+constexpr std::string_view kVersionText = "brindel-convert " BRINDEL_VERSION "\n";
 constexpr std::string_view kStandardInput = "standard input";
 
 std::span<const unsigned char> bytesOf(std::string_view text)

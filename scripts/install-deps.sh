@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev
     xvfb xauth time
     cups printer-driver-cups-pdf poppler-utils
+    dpkg-dev fakeroot file desktop-file-utils appstream librsvg2-bin
 )
 
 missing=()

@@ -18,8 +18,9 @@ run_suite() {
 }
 
 echo "== plain build"
+# Configured for the prefix /usr, as the package is, so that the package check below reuses it.
 run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DBRINDEL_WARNINGS_AS_ERRORS=ON \
-    -DBRINDEL_BUILD_BENCH=ON
+    -DBRINDEL_BUILD_BENCH=ON -DCMAKE_INSTALL_PREFIX=/usr
 
 echo "== sanitizer build (ASan + UBSan)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
@@ -27,3 +28,4 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRINDEL_WARNINGS_AS_ERRORS=ON \
     -DBRINDEL_SANITIZE=ON
+"$root/scripts/check-package.sh" "$root/build/test"

@@ -4,6 +4,7 @@
 #include "app/brindel_u.h"
 #include "app/help_url.h"
 #include "app/unit2.h"
+#include "brindel_version.h"
 #include "support/qt_controls.h"
 #include "support/qt_main_window.h"
 
@@ -127,7 +128,11 @@ void TestAboutHelp::aboutBox_showsItsFixedContent()
     };
     QCOMPARE(lines, expected);
 
-    QVERIFY(control<QLabel>(box, "Label2")->text().contains(QStringLiteral("Brindel")));
+    // The notice names the version and fits its place beside OK.
+    const auto* notice = control<QLabel>(box, "Label2");
+    QVERIFY(notice->text().startsWith(QStringLiteral("Brindel " BRINDEL_VERSION " ")));
+    QVERIFY2(notice->sizeHint().width() <= notice->width(),
+             qPrintable(QStringLiteral("%1 px: %2").arg(notice->sizeHint().width()).arg(notice->text())));
     auto* ok = control<QPushButton>(box, "Button1");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QCOMPARE(ok->size(), QSize(75, 25));

@@ -5,6 +5,7 @@
 #include "app/brindel_u.h"
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
+#include "brindel_version.h"
 #include "engine/file_error.h"
 #include "support/qt_controls.h"
 #include "support/qt_main_window.h"
@@ -202,7 +203,7 @@ void TestMainWindow::captionsAndSelections()
 void TestMainWindow::startsEmptyInTheWindowMode()
 {
     QCOMPARE(window().objectName(), QStringLiteral("Form1"));
-    QCOMPARE(window().windowTitle(), QStringLiteral("Brindel v 6.1"));
+    QCOMPARE(window().windowTitle(), QStringLiteral("Brindel v " BRINDEL_VERSION));
     QVERIFY(toolkit::applicationTitle().isEmpty());
     QVERIFY(window().statusText().isEmpty());
     for (const char* name : {"Edit1", "Edit2"})
@@ -607,7 +608,7 @@ void TestMainWindow::host_statusTitleMessagesAndEvents()
     host.setApplicationTitle("37% převádění");
     QCOMPARE(toolkit::applicationTitle(), QStringLiteral("37% převádění"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("37% převádění"));
-    QCOMPARE(window().windowTitle(), QStringLiteral("Brindel v 6.1"));
+    QCOMPARE(window().windowTitle(), QStringLiteral("Brindel v " BRINDEL_VERSION));
 
     host.showInformation(" Cilovy soubor nesmi mit stejne jmeno jako zdrojovy!");
     QCOMPARE(dialogs().boxes().back(),

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/run.h"
+#include "brindel_version.h"
 
 #include "engine/catalogue.h"
 #include "engine/char_tables.h"
@@ -47,7 +48,7 @@ TEST(Run, versionAndHelpGoToStandardOutput)
 {
     const Result version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "brindel-convert 6.1\n");
+    EXPECT_EQ(version.out, "brindel-convert " BRINDEL_VERSION "\n");
     EXPECT_EQ(version.err, "");
 
     const Result help = runCli({"-h"});
