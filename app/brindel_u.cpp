@@ -5,6 +5,7 @@
 #include "app/brindel_u.h"
 
 #include "app/file_names.h"
+#include "app/status_line.h"
 
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
@@ -241,12 +242,12 @@ void TForm1::buildLayout()
     Napoveda = named(pomoc->addAction(QStringLiteral("Nápověda")), "Napoveda");
     oprogramu = named(pomoc->addAction(QStringLiteral("O programu")), "oprogramu");
 
-    // Status line: one text across its width. A label rather than showMessage(), which the
-    // status tips of the menu would wipe out.
+    // Status line: one text across its width. A field of its own rather than showMessage(),
+    // which the status tips of the menu would wipe out.
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setFixedHeight(kStatusBarHeight);
     StatusBar1->setSizeGripEnabled(false);
-    m_statusLabel = named(new QLabel(StatusBar1), "StatusBar1Text");
+    m_statusLabel = named(new brindel::app::StatusLine(StatusBar1), "StatusBar1Text");
     m_statusLabel->setContentsMargins(2, 0, 2, 0);
     StatusBar1->addWidget(m_statusLabel, 1);
     setStatusBar(StatusBar1);

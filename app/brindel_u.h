@@ -30,6 +30,7 @@ class QStatusBar;
 
 namespace brindel::app {
 class Printer;
+class StatusLine;
 namespace toolkit {
 class Dialogs;
 }
@@ -195,7 +196,7 @@ private:
     QStringList m_arguments;
     TForm2* m_aboutBox = nullptr;
     // The one text field of StatusBar1.
-    QLabel* m_statusLabel = nullptr;
+    brindel::app::StatusLine* m_statusLabel = nullptr;
     bool m_shown = false;
     brindel::engine::Converter m_converter;
     bool m_commandLineModeEntered = false;
