@@ -222,6 +222,7 @@ TForm1::TForm1(toolkit::Dialogs& dialogs, brindel::app::Printer& printer, QStrin
     setWindowTitle(QStringLiteral("Brindel v 6.1"));
     buildLayout();
     connectHandlers();
+    connectDropTargets();
     move(296, 113);
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 }

@@ -176,6 +176,16 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+    // Files dropped on the input window and on the source name field.
+    void connectDropTargets();
+
+    // What "&Načti", "Soubor" and "Adresář" do with the name their dialog gave; a dropped
+    // file or directory goes the same way.
+    void loadInputWindow(const QString& fileName);
+    void takeSourceFile(const QString& fileName);
+    void takeSourceDirectory(const QString& directoryText);
+    // A file or directory dropped on "Zdroj:", as the mode that accepted it takes it.
+    void takeDroppedSource(const QString& path);
 
     // A code-page radio button and the code page it stands for.
     using CodePageButton = std::pair<QRadioButton*, brindel::engine::CodePage>;
