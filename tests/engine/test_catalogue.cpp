@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ascii.h"
 #include "engine/catalogue.h"
+#include "engine/converter.h"
+#include "support/recording_host.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,33 @@ TEST(CodePages, registryHoldsEveryCodePagesFacts)
     EXPECT_EQ(findCodePageByName("KEYBCS2"), CodePage::K);
     for (const std::string_view unknown : {"", " w", "w ", "cp1252", "latin-2", "k8us", "utf"}) {
         EXPECT_EQ(findCodePageByName(unknown), std::nullopt) << '"' << unknown << '"';
+    }
+}
+
+// The byte the registry names for a target's dBase mark (and the command line's help shows) is
+// the byte the converter writes into a dBase header.
+TEST(CodePages, dbaseMarkByte_isTheByteTheConverterWrites)
+{
+    brindel::test::TempDir dir;
+    brindel::test::RecordingHost host;
+    Converter converter(host);
+    // A 32-byte header (its length in bytes 8 and 9) and a record.
+    std::vector<unsigned char> source(48, 0x41);
+    source[8] = 32;
+    source[9] = 0;
+    brindel::test::writeBytes(dir.file("in.dbf"), source);
+    for (const CodePageInfo& info : kCodePages) {
+        if (info.dbaseMark == DbaseMark::Keep) {
+            continue;
+        }
+        host.choices = DbaseChoices{info.dbaseMark, false};
+        converter.setConversionNumber(conversionNumberForCode("LW"));
+        ASSERT_TRUE(converter.OpenFilePair(dir.file("in.dbf"), dir.file("out.dbf")));
+        converter.RunConversion();
+        converter.CloseFilePair();
+        EXPECT_EQ(brindel::test::readBytes(dir.file("out.dbf")).at(29),
+                  dbaseMarkByte(info.dbaseMark))
+            << info.letterCode;
     }
 }
 
