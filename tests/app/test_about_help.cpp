@@ -185,11 +185,16 @@ void TestAboutHelp::helpPageUrlFor_choosesOnlineOrInstalledPage_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("url");
     const QString page = QStringLiteral("/usr/share/doc/brindel/napoveda.html");
-    QTest::newRow("host set") << "brindel.example.org" << "https://brindel.example.org/brindel/";
-    QTest::newRow("host with port") << "localhost:8080" << "https://localhost:8080/brindel/";
-    QTest::newRow("host empty") << "" << "file://" + page;
-    QTest::newRow("host blank") << "  " << "file://" + page;
-    QTest::newRow("no usable host") << "example.net/other" << "file://" + page;
+    QTest::newRow("host set") << "brindel.example.org"
+                              << "https://brindel.example.org/brindel/";
+    QTest::newRow("host with port") << "localhost:8080"
+                                    << "https://localhost:8080/brindel/";
+    QTest::newRow("host empty") << ""
+                                << "file://" + page;
+    QTest::newRow("host blank") << "  "
+                                << "file://" + page;
+    QTest::newRow("no usable host") << "example.net/other"
+                                    << "file://" + page;
 }
 
 void TestAboutHelp::helpPageUrlFor_choosesOnlineOrInstalledPage()
@@ -249,6 +254,17 @@ void TestAboutHelp::oprogramu_showsTheBoxModallyAndAgain()
 
 void TestAboutHelp::napoveda_opensTheHelpPage()
 {
+    // Run as a child of napoveda_environmentChoosesThePage, the page expected is given; run
+    // alone, the build's own host setting decides.
+    const bool child = qEnvironmentVariableIsSet(kExpectedHelpUrl);
+    if (!child && qEnvironmentVariableIsSet("BRINDEL_HELP_HOST"))
+        QSKIP("BRINDEL_HELP_HOST is set in this environment");
+    const QString builtIn = brindel::app::builtInHelpHost();
+    const QUrl expected = child ? QUrl(qEnvironmentVariable(kExpectedHelpUrl))
+                          : builtIn.isEmpty()
+                              ? QUrl::fromLocalFile(brindel::app::installedHelpPage())
+                              : brindel::app::helpPageUrlFor(builtIn);
+
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "openUrl");
@@ -257,16 +273,6 @@ void TestAboutHelp::napoveda_opensTheHelpPage()
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    // Run as a child of napoveda_environmentChoosesThePage, the page expected is given; run
-    // alone, the build's own host setting decides.
-    const QUrl installed = QUrl::fromLocalFile(brindel::app::installedHelpPage());
-    const QUrl expected = qEnvironmentVariableIsSet(kExpectedHelpUrl)
-                              ? QUrl(qEnvironmentVariable(kExpectedHelpUrl))
-                          : qEnvironmentVariableIsSet("BRINDEL_HELP_HOST")
-                              ? brindel::app::helpPageUrl()
-                          : brindel::app::builtInHelpHost().isEmpty()
-                              ? installed
-                              : brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost());
     QCOMPARE(catcher.urls, QList<QUrl>{expected});
     QVERIFY(fixture.dialogs.boxes().empty());
 }
@@ -275,8 +281,8 @@ void TestAboutHelp::napoveda_environmentChoosesThePage_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("url");
-    QTest::newRow("host set: the online page")
-        << "napoveda.test:8443" << "https://napoveda.test:8443/brindel/";
+    QTest::newRow("host set: the online page") << "napoveda.test:8443"
+                                               << "https://napoveda.test:8443/brindel/";
     QTest::newRow("host empty: the installed page")
         << "" << QUrl::fromLocalFile(brindel::app::installedHelpPage()).toString();
 }
