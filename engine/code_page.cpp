@@ -37,6 +37,14 @@ constexpr bool namesAreUnique()
 }
 static_assert(namesAreUnique(), "every letter code and name stands for one code page");
 
+// Every code page has a name besides its letter code (the command line's messages show the
+// first), and unused places come last, so that names() holds no empty name.
+static_assert(std::ranges::all_of(kCodePages, [](const CodePageInfo& info) {
+    return !info.names.front().empty() &&
+           std::ranges::none_of(names(info.page),
+                                [](std::string_view name) { return name.empty(); });
+}));
+
 } // namespace
 
 std::optional<CodePage> findCodePage(std::string_view code) noexcept
