@@ -5,6 +5,7 @@
 #include "app/brindel_u.h"
 
 #include "app/file_names.h"
+#include "app/status_line.h"
 
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
@@ -75,9 +76,11 @@ QRadioButton* radioButton(QWidget* group, const char* name, const QString& capti
 }
 
 // A code-page button, captioned with the code page's caption.
-QRadioButton* codePageButton(QWidget* group, const char* name, engine::CodePage page)
+QRadioButton* codePageButton(QWidget* group, const QString& name, engine::CodePage page)
 {
-    return radioButton(group, name, QString::fromUtf8(engine::caption(page)));
+    auto* button = new QRadioButton(QString::fromUtf8(engine::caption(page)), group);
+    button->setObjectName(name);
+    return button;
 }
 
 QPushButton* windowButton(QWidget* group, const char* name, const QString& caption)
@@ -188,35 +191,26 @@ void fillHalf(QGroupBox* half, QGroupBox* textWindow, QGroupBox* codePages, QWid
     layout->addWidget(namePanel);
 }
 
-// The code-page buttons: which member, under which name, for which code page, in the order
-// the conversion is read from them.
-struct CodePageButtonSpec
-{
-    QRadioButton* TForm1::*member;
-    const char* name;
-    engine::CodePage page;
+// The code-page buttons in the order the conversion is read from them: the source buttons
+// RadioButton1-7 stand for the code pages a conversion starts from, the target buttons
+// RadioButton8-15 for all of them, each in the order of the engine's code pages.
+constexpr std::array kSourceButtonMembers{
+    &TForm1::RadioButton1, &TForm1::RadioButton2, &TForm1::RadioButton3, &TForm1::RadioButton4,
+    &TForm1::RadioButton5, &TForm1::RadioButton6, &TForm1::RadioButton7,
 };
+constexpr std::array kTargetButtonMembers{
+    &TForm1::RadioButton8,  &TForm1::RadioButton9,  &TForm1::RadioButton10, &TForm1::RadioButton11,
+    &TForm1::RadioButton12, &TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
+};
+static_assert(kSourceButtonMembers.size() == engine::kSourceCodePages.size());
+static_assert(kTargetButtonMembers.size() == engine::kAllCodePages.size());
 
-constexpr std::array<CodePageButtonSpec, 7> kSourceButtons{{
-    {&TForm1::RadioButton1, "RadioButton1", engine::CodePage::W},
-    {&TForm1::RadioButton2, "RadioButton2", engine::CodePage::L},
-    {&TForm1::RadioButton3, "RadioButton3", engine::CodePage::I},
-    {&TForm1::RadioButton4, "RadioButton4", engine::CodePage::K},
-    {&TForm1::RadioButton5, "RadioButton5", engine::CodePage::K8},
-    {&TForm1::RadioButton6, "RadioButton6", engine::CodePage::M},
-    {&TForm1::RadioButton7, "RadioButton7", engine::CodePage::U},
-}};
-
-constexpr std::array<CodePageButtonSpec, 8> kTargetButtons{{
-    {&TForm1::RadioButton8, "RadioButton8", engine::CodePage::W},
-    {&TForm1::RadioButton9, "RadioButton9", engine::CodePage::L},
-    {&TForm1::RadioButton10, "RadioButton10", engine::CodePage::I},
-    {&TForm1::RadioButton11, "RadioButton11", engine::CodePage::K},
-    {&TForm1::RadioButton12, "RadioButton12", engine::CodePage::K8},
-    {&TForm1::RadioButton13, "RadioButton13", engine::CodePage::M},
-    {&TForm1::RadioButton14, "RadioButton14", engine::CodePage::US},
-    {&TForm1::RadioButton15, "RadioButton15", engine::CodePage::U},
-}};
+// The fixed name of the code-page button `index` (0-based) of a group whose first button is
+// RadioButton<first>.
+QString codePageButtonName(int first, std::size_t index)
+{
+    return QStringLiteral("RadioButton%1").arg(first + static_cast<int>(index));
+}
 
 } // namespace
 
@@ -229,6 +223,7 @@ TForm1::TForm1(toolkit::Dialogs& dialogs, brindel::app::Printer& printer, QStrin
     setWindowTitle(QStringLiteral("Brindel v " BRINDEL_VERSION));
     buildLayout();
     connectHandlers();
+    connectDropTargets();
     move(296, 113);
     resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
 }
@@ -249,12 +244,12 @@ void TForm1::buildLayout()
     Napoveda = named(pomoc->addAction(QStringLiteral("Nápověda")), "Napoveda");
     oprogramu = named(pomoc->addAction(QStringLiteral("O programu")), "oprogramu");
 
-    // Status line: one text across its width. A label rather than showMessage(), which the
-    // status tips of the menu would wipe out.
+    // Status line: one text across its width. A field of its own rather than showMessage(),
+    // which the status tips of the menu would wipe out.
     StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setFixedHeight(kStatusBarHeight);
     StatusBar1->setSizeGripEnabled(false);
-    m_statusLabel = named(new QLabel(StatusBar1), "StatusBar1Text");
+    m_statusLabel = named(new brindel::app::StatusLine(StatusBar1), "StatusBar1Text");
     m_statusLabel->setContentsMargins(2, 0, 2, 0);
     StatusBar1->addWidget(m_statusLabel, 1);
     setStatusBar(StatusBar1);
@@ -300,8 +295,10 @@ void TForm1::buildLayout()
     Memo1 = memo(GroupBox3, "Memo1");
 
     GroupBox5 = named(new QGroupBox(QStringLiteral("Zdroj je kódován"), GroupBox1), "GroupBox5");
-    for (const CodePageButtonSpec& spec : kSourceButtons)
-        this->*spec.member = codePageButton(GroupBox5, spec.name, spec.page);
+    for (std::size_t i = 0; i < kSourceButtonMembers.size(); ++i) {
+        this->*kSourceButtonMembers[i] =
+            codePageButton(GroupBox5, codePageButtonName(1, i), engine::kSourceCodePages[i]);
+    }
     Panel2 = named(new QFrame(GroupBox5), "Panel2");
     Panel2->setFrameShape(QFrame::HLine);
     Panel2->setFrameShadow(QFrame::Sunken);
@@ -344,8 +341,10 @@ void TForm1::buildLayout()
     Memo2 = memo(GroupBox4, "Memo2");
 
     GroupBox8 = named(new QGroupBox(QStringLiteral("Cíl má být kódován"), GroupBox2), "GroupBox8");
-    for (const CodePageButtonSpec& spec : kTargetButtons)
-        this->*spec.member = codePageButton(GroupBox8, spec.name, spec.page);
+    for (std::size_t i = 0; i < kTargetButtonMembers.size(); ++i) {
+        this->*kTargetButtonMembers[i] =
+            codePageButton(GroupBox8, codePageButtonName(8, i), engine::kAllCodePages[i]);
+    }
     stackInGroup(GroupBox8, {RadioButton8, RadioButton9, RadioButton10, RadioButton11,
                              RadioButton12, RadioButton13, RadioButton14, RadioButton15});
 
@@ -455,18 +454,16 @@ bool TForm1::event(QEvent* event)
 std::array<TForm1::CodePageButton, 7> TForm1::sourceButtons() const
 {
     std::array<CodePageButton, 7> buttons{};
-    std::ranges::transform(kSourceButtons, buttons.begin(), [this](const CodePageButtonSpec& spec) {
-        return CodePageButton{this->*spec.member, spec.page};
-    });
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i] = {this->*kSourceButtonMembers[i], engine::kSourceCodePages[i]};
     return buttons;
 }
 
 std::array<TForm1::CodePageButton, 8> TForm1::targetButtons() const
 {
     std::array<CodePageButton, 8> buttons{};
-    std::ranges::transform(kTargetButtons, buttons.begin(), [this](const CodePageButtonSpec& spec) {
-        return CodePageButton{this->*spec.member, spec.page};
-    });
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i] = {this->*kTargetButtonMembers[i], engine::kAllCodePages[i]};
     return buttons;
 }
 
@@ -550,12 +547,10 @@ void TForm1::processMessages()
 engine::DbaseChoices TForm1::dbaseChoices() const
 {
     engine::DbaseChoices choices;
-    if (RadioButton8->isChecked())
-        choices.mark = engine::DbaseMark::Windows1250;
-    else if (RadioButton9->isChecked())
-        choices.mark = engine::DbaseMark::Latin2;
-    else if (RadioButton11->isChecked())
-        choices.mark = engine::DbaseMark::Kamenicky;
+    for (const auto& [button, page] : targetButtons()) {
+        if (button->isChecked())
+            choices.mark = engine::codePageInfo(page).dbaseMark;
+    }
     choices.clearIndex = CheckBox2->isChecked();
     return choices;
 }

@@ -31,6 +31,7 @@ class QStatusBar;
 
 namespace brindel::app {
 class Printer;
+class StatusLine;
 namespace toolkit {
 class Dialogs;
 }
@@ -181,6 +182,16 @@ private:
     static void setUpOpenDialog(QFileDialog& dialog);
     static void setUpSaveDialog(QFileDialog& dialog);
     void connectHandlers();
+    // Files dropped on the input window and on the source name field.
+    void connectDropTargets();
+
+    // What "&Načti", "Soubor" and "Adresář" do with the name their dialog gave; a dropped
+    // file or directory goes the same way.
+    void loadInputWindow(const QString& fileName);
+    void takeSourceFile(const QString& fileName);
+    void takeSourceDirectory(const QString& directoryText);
+    // A file or directory dropped on "Zdroj:", as the mode that accepted it takes it.
+    void takeDroppedSource(const QString& path);
 
     // A code-page radio button and the code page it stands for.
     using CodePageButton = std::pair<QRadioButton*, brindel::engine::CodePage>;
@@ -201,7 +212,7 @@ private:
     QStringList m_arguments;
     TForm2* m_aboutBox = nullptr;
     // The one text field of StatusBar1.
-    QLabel* m_statusLabel = nullptr;
+    brindel::app::StatusLine* m_statusLabel = nullptr;
     bool m_shown = false;
     brindel::engine::Converter m_converter;
     bool m_commandLineModeEntered = false;

@@ -4,6 +4,7 @@
 #include "app/brindel_u.h"
 
 #include "app/directory_text.h"
+#include "app/drop_target.h"
 #include "app/help_url.h"
 #include "app/memo_text.h"
 #include "app/toolkit/application.h"
@@ -13,12 +14,14 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace toolkit = brindel::app::toolkit;
 
@@ -53,7 +56,12 @@ void selectPartner(const ModeButtons& from, const ModeButtons& to)
 void TForm1::Button1Click()
 {
     if (const auto fileName = m_dialogs.runFileDialog(*OpenDialog1))
-        brindel::app::loadMemo(*Memo1, *fileName);
+        loadInputWindow(*fileName);
+}
+
+void TForm1::loadInputWindow(const QString& fileName)
+{
+    brindel::app::loadMemo(*Memo1, fileName);
 }
 
 void TForm1::Button2Click()
@@ -94,10 +102,14 @@ void TForm1::RadioButton16Click()
     setStatusText({});
     toolkit::setPosition(*ProgressBar1, 0);
     toolkit::setPosition(*ProgressBar2, 0);
-    if (const auto fileName = m_dialogs.runFileDialog(*OpenDialog1)) {
-        Edit1->setText(*fileName);
-        Edit2->setText(*fileName + QLatin1Char('2'));
-    }
+    if (const auto fileName = m_dialogs.runFileDialog(*OpenDialog1))
+        takeSourceFile(*fileName);
+}
+
+void TForm1::takeSourceFile(const QString& fileName)
+{
+    Edit1->setText(fileName);
+    Edit2->setText(fileName + QLatin1Char('2'));
 }
 
 void TForm1::RadioButton17Click()
@@ -120,11 +132,14 @@ void TForm1::RadioButton18Click()
     brindel::app::clearMemo(*Memo2);
     toolkit::setPosition(*ProgressBar1, 0);
     toolkit::setPosition(*ProgressBar2, 0);
-    if (const auto fileName = m_dialogs.runFileDialog(*OpenDialog1)) {
-        const QString directory = brindel::app::directoryText(*fileName);
-        Edit1->setText(directory);
-        Edit2->setText(directory);
-    }
+    if (const auto fileName = m_dialogs.runFileDialog(*OpenDialog1))
+        takeSourceDirectory(brindel::app::directoryText(*fileName));
+}
+
+void TForm1::takeSourceDirectory(const QString& directoryText)
+{
+    Edit1->setText(directoryText);
+    Edit2->setText(directoryText);
 }
 
 void TForm1::RadioButton19Click()
@@ -152,6 +167,51 @@ void TForm1::RadioButton21Click()
         return;
     }
     toolkit::selectRadioButton(*RadioButton18);
+}
+
+void TForm1::connectDropTargets()
+{
+    using brindel::app::DropKind;
+    using brindel::app::DropTarget;
+    // A drop changes the name fields or the input window as a command does, so none is taken
+    // while the Convert command runs (as the mode switches are ignored then).
+    const auto whenIdle = [this](DropTarget::Accepts accepts) {
+        return [this, accepts = std::move(accepts)](const QMimeData& dragged) {
+            return m_converting ? std::nullopt : accepts(dragged);
+        };
+    };
+    // Each drop runs inside the guard for unhandled errors, as the commands do: a file that
+    // cannot be read gives the message "&Načti" gives.
+    const auto guarded = [this](void (TForm1::*take)(const QString&)) {
+        return [this, take](const QString& path) {
+            toolkit::runGuarded(m_dialogs, [this, take, &path] { (this->*take)(path); });
+        };
+    };
+
+    // The input window takes one file and loads it as "&Načti" does.
+    const auto inputWindowTakes = [](const QMimeData& dragged) {
+        return brindel::app::droppedPath(dragged, DropKind::File);
+    };
+    // "Zdroj:" takes one file in the file mode and one directory in the directory mode, and
+    // fills both name fields as the mode's dialog does; in the window mode it takes nothing.
+    const auto sourceFieldTakes = [this](const QMimeData& dragged) -> std::optional<QString> {
+        if (RadioButton16->isChecked())
+            return brindel::app::droppedPath(dragged, DropKind::File);
+        if (RadioButton18->isChecked())
+            return brindel::app::droppedPath(dragged, DropKind::Directory);
+        return std::nullopt;
+    };
+    new DropTarget(*Memo1, *Memo1->viewport(), whenIdle(inputWindowTakes),
+                   guarded(&TForm1::loadInputWindow));
+    new DropTarget(*Edit1, *Edit1, whenIdle(sourceFieldTakes), guarded(&TForm1::takeDroppedSource));
+}
+
+void TForm1::takeDroppedSource(const QString& path)
+{
+    if (RadioButton18->isChecked())
+        takeSourceDirectory(brindel::app::directoryTextOfDirectory(path));
+    else
+        takeSourceFile(path);
 }
 
 void TForm1::NapovedaClick()

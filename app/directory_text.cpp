@@ -17,4 +17,15 @@ QString directoryText(const QString& fileName)
     return directory + kDelimiter;
 }
 
+QString directoryTextOfDirectory(const QString& directory)
+{
+    // Any name inside the directory: the rule above takes its directory.
+    QString inside = directory;
+    while (inside.size() > 1 && inside.endsWith(QLatin1Char('/')))
+        inside.chop(1);
+    if (!inside.endsWith(QLatin1Char('/')))
+        inside += QLatin1Char('/');
+    return directoryText(inside + QStringLiteral("entry"));
+}
+
 } // namespace brindel::app

@@ -13,4 +13,8 @@ namespace brindel::app {
 // in the current directory and gives "./".
 [[nodiscard]] QString directoryText(const QString& fileName);
 
+// The directory text of a directory itself, as picking a file inside it gives: "/data/sub" and
+// "/data/sub/" give "/data/sub/", the root "/" gives "//".
+[[nodiscard]] QString directoryTextOfDirectory(const QString& directory);
+
 } // namespace brindel::app

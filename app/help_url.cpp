@@ -6,7 +6,10 @@
 #include <QtGlobal>
 
 #ifndef BRINDEL_HELP_HOST
-#error "BRINDEL_HELP_HOST must name the host of the help page"
+#error "BRINDEL_HELP_HOST must name the host of the help page, or be empty"
+#endif
+#ifndef BRINDEL_HELP_PAGE
+#error "BRINDEL_HELP_PAGE must name the installed help page"
 #endif
 
 namespace brindel::app {
@@ -14,6 +17,11 @@ namespace brindel::app {
 QString builtInHelpHost()
 {
     return QStringLiteral(BRINDEL_HELP_HOST);
+}
+
+QString installedHelpPage()
+{
+    return QStringLiteral(BRINDEL_HELP_PAGE);
 }
 
 QUrl helpPageUrlFor(const QString& host)
@@ -30,11 +38,19 @@ QUrl helpPageUrlFor(const QString& host)
     return url;
 }
 
+QUrl helpPageUrlFor(const QString& host, const QString& installedPage)
+{
+    const QUrl online = helpPageUrlFor(host);
+    return online.isValid() ? online : QUrl::fromLocalFile(installedPage);
+}
+
 QUrl helpPageUrl()
 {
     static const QUrl url = [] {
-        const QUrl fromEnvironment = helpPageUrlFor(qEnvironmentVariable("BRINDEL_HELP_HOST"));
-        return fromEnvironment.isValid() ? fromEnvironment : helpPageUrlFor(builtInHelpHost());
+        const QString host = qEnvironmentVariableIsSet("BRINDEL_HELP_HOST")
+                                 ? qEnvironmentVariable("BRINDEL_HELP_HOST")
+                                 : builtInHelpHost();
+        return helpPageUrlFor(host, installedHelpPage());
     }();
     return url;
 }

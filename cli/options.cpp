@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/options.h"
 
+#include "engine/ascii.h"
 #include "engine/catalogue.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 namespace brindel::cli {
 
@@ -15,58 +18,31 @@ namespace {
 
 using engine::CodePage;
 
-struct CodePageName
-{
-    std::string_view name; // lower case
-    CodePage page;
-};
-
-constexpr std::array<CodePageName, 22> kCodePageNames{{
-    {"w", CodePage::W},
-    {"cp1250", CodePage::W},
-    {"windows-1250", CodePage::W},
-    {"l", CodePage::L},
-    {"cp852", CodePage::L},
-    {"ibm852", CodePage::L},
-    {"i", CodePage::I},
-    {"iso-8859-2", CodePage::I},
-    {"latin2", CodePage::I},
-    {"k", CodePage::K},
-    {"kamenicky", CodePage::K},
-    {"keybcs2", CodePage::K},
-    {"k8", CodePage::K8},
-    {"koi8-cs", CodePage::K8},
-    {"m", CodePage::M},
-    {"mac-ce", CodePage::M},
-    {"maccentraleurope", CodePage::M},
-    {"u", CodePage::U},
-    {"utf-8", CodePage::U},
-    {"utf8", CodePage::U},
-    {"us", CodePage::US},
-    {"ascii", CodePage::US},
-}};
-
 constexpr std::string_view kAuto = "auto";
 
-char lowerAscii(char c) noexcept
+// The letter codes a user can give, sources first and the target-only ones after them, as
+// "W L I K K8 M U, US as a target".
+std::string letterCodeList()
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    std::string sources;
+    std::string targetsOnly;
+    for (const engine::CodePageInfo& info : engine::kCodePages) {
+        std::string& list = info.targetOnly ? targetsOnly : sources;
+        list += list.empty() ? "" : " ";
+        list += info.letterCode;
+    }
+    return sources + ", " + targetsOnly + " as a target";
 }
 
-std::string lowerAscii(std::string_view text)
+// The first name of every code page a conversion starts from: "cp1250, cp852, ...".
+std::string exampleNames()
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return lowerAscii(c); });
-    return lower;
-}
-
-std::string upperAscii(std::string_view text)
-{
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
-    return upper;
+    std::string list;
+    for (const CodePage page : engine::kSourceCodePages) {
+        list += list.empty() ? "" : ", ";
+        list += engine::names(page).front();
+    }
+    return list;
 }
 
 CodePage requireCodePage(const std::string& name, std::string_view option)
@@ -75,8 +51,8 @@ CodePage requireCodePage(const std::string& name, std::string_view option)
         return *page;
     }
     throw UsageError("unknown code page " + inQuotes(name) + " for " + std::string(option) +
-                     "; use a letter code (W L I K K8 M U, US as a target) or a name such as "
-                     "cp1250, cp852, latin2, kamenicky, koi8-cs, mac-ce, utf-8 (see --help)");
+                     "; use a letter code (" + letterCodeList() + ") or a name such as " +
+                     exampleNames() + " (see --help)");
 }
 
 // The conversion of `-c CODE`, in any letter case. A code made of two known letter codes
@@ -86,7 +62,7 @@ int requireConversionCode(const std::string& code)
     if (const int number = engine::SelectConversionFromCommandLine(code)) {
         return number;
     }
-    const std::string upper = upperAscii(code);
+    const std::string upper = engine::upperAscii(code);
     for (std::size_t split = 1; split < upper.size(); ++split) {
         const auto source = engine::findCodePage(std::string_view(upper).substr(0, split));
         const auto target = engine::findCodePage(std::string_view(upper).substr(split));
@@ -98,32 +74,52 @@ int requireConversionCode(const std::string& code)
                      " for -c; it is a source and a target letter code such as LW (see --list)");
 }
 
-engine::DbaseMark requireDbaseMark(const std::string& mark)
+// The letter codes of the code pages whose target sets a dBase mark: "W|L|K".
+std::string dbaseMarkCodes()
 {
-    const std::string upper = upperAscii(mark);
-    if (upper == "W") {
-        return engine::DbaseMark::Windows1250;
+    std::string list;
+    for (const engine::CodePageInfo& info : engine::kCodePages) {
+        if (info.dbaseMark != engine::DbaseMark::Keep) {
+            list += list.empty() ? "" : "|";
+            list += info.letterCode;
+        }
     }
-    if (upper == "L") {
-        return engine::DbaseMark::Latin2;
-    }
-    if (upper == "K") {
-        return engine::DbaseMark::Kamenicky;
-    }
-    throw UsageError("unknown dBase mark " + inQuotes(mark) +
-                     " for --dbf-mark; use W (0x57), L (0x1F) or K (0x20)");
+    return list;
 }
 
-constexpr std::string_view kFooter = R"(Code pages (any letter case):
-  W   cp1250, windows-1250        Windows-1250
-  L   cp852, ibm852               code page 852 (Latin II)
-  I   iso-8859-2, latin2          ISO 8859-2
-  K   kamenicky, keybcs2          Kamenický (KEYBCS2)
-  K8  koi8-cs                     KOI8-CS
-  M   mac-ce, maccentraleurope    Mac Central European
-  U   utf-8, utf8                 UTF-8
-  US  ascii                       7-bit ASCII without diacritics (target only)
-Only the 40 Czech and Slovak accented letters are rewritten; every other byte passes
+// The same with the bytes they write: "W (0x57), L (0x1F) or K (0x20)".
+std::string dbaseMarkChoices()
+{
+    std::vector<std::string> marks;
+    for (const engine::CodePageInfo& info : engine::kCodePages) {
+        if (info.dbaseMark != engine::DbaseMark::Keep) {
+            constexpr std::string_view kHex = "0123456789ABCDEF";
+            const unsigned byte = engine::dbaseMarkByte(info.dbaseMark);
+            marks.push_back(std::string(info.letterCode) + " (0x" + kHex[byte >> 4] +
+                            kHex[byte & 0xFU] + ')');
+        }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == marks.size() ? " or " : ", ";
+        list += marks[i];
+    }
+    return list;
+}
+
+engine::DbaseMark requireDbaseMark(const std::string& mark)
+{
+    const auto page = engine::findCodePage(engine::upperAscii(mark));
+    if (page && engine::codePageInfo(*page).dbaseMark != engine::DbaseMark::Keep) {
+        return engine::codePageInfo(*page).dbaseMark;
+    }
+    throw UsageError("unknown dBase mark " + inQuotes(mark) + " for --dbf-mark; use " +
+                     dbaseMarkChoices());
+}
+
+// What the help says after its table of code pages.
+constexpr std::string_view kFooterNotes =
+    R"(Only the 40 Czech and Slovak accented letters are rewritten; every other byte passes
 unchanged. --list shows the 39 conversions.
 
 Without FILE, standard input is converted to standard output. --in-place keeps each file's
@@ -137,6 +133,43 @@ Examples:
   brindel-convert -f auto -t utf-8 -o letter.utf8.txt letter.txt
   brindel-convert -f kamenicky -t cp1250 --in-place data/
   brindel-convert --detect *.txt)";
+
+// `text` followed by blanks up to `width` bytes, and by one blank at least.
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(std::max(width, text.size() + 1), ' ');
+    return text;
+}
+
+// One line of the help's table of code pages: "  W   cp1250, windows-1250        Windows-1250".
+std::string footerLine(const engine::CodePageInfo& info)
+{
+    std::string names;
+    for (const std::string_view name : engine::names(info.page)) {
+        names += names.empty() ? "" : ", ";
+        names += name;
+    }
+    std::string line = "  " + padded(std::string(info.letterCode), 4) + padded(names, 28) +
+                       std::string(info.fullDescription);
+    if (info.targetOnly) {
+        line += " (target only)";
+    }
+    return line + '\n';
+}
+
+// The help's footer: the code pages (those a conversion starts from first), then the notes.
+std::string footer()
+{
+    std::string text = "Code pages (any letter case):\n";
+    for (const bool targetOnly : {false, true}) {
+        for (const engine::CodePageInfo& info : engine::kCodePages) {
+            if (info.targetOnly == targetOnly) {
+                text += footerLine(info);
+            }
+        }
+    }
+    return text + std::string(kFooterNotes);
+}
 
 } // namespace
 
@@ -152,42 +185,12 @@ std::string inQuotes(std::string_view text)
 
 std::optional<CodePage> codePageByName(std::string_view name) noexcept
 {
-    constexpr std::size_t kLongestName = 16;
-    if (name.size() > kLongestName) {
-        return std::nullopt;
-    }
-    std::array<char, kLongestName> lower{};
-    std::transform(name.begin(), name.end(), lower.begin(), [](char c) { return lowerAscii(c); });
-    const std::string_view wanted(lower.data(), name.size());
-    for (const CodePageName& entry : kCodePageNames) {
-        if (entry.name == wanted) {
-            return entry.page;
-        }
-    }
-    return std::nullopt;
+    return engine::findCodePageByName(name);
 }
 
 std::string_view description(CodePage page) noexcept
 {
-    switch (page) {
-    case CodePage::W:
-        return "Windows-1250";
-    case CodePage::L:
-        return "code page 852";
-    case CodePage::I:
-        return "ISO 8859-2";
-    case CodePage::K:
-        return "Kamenický (KEYBCS2)";
-    case CodePage::K8:
-        return "KOI8-CS";
-    case CodePage::M:
-        return "Mac Central European";
-    case CodePage::US:
-        return "7-bit ASCII";
-    case CodePage::U:
-        return "UTF-8";
-    }
-    return "";
+    return engine::codePageInfo(page).description;
 }
 
 std::string describe(CodePage page)
@@ -218,7 +221,7 @@ Request parseArguments(const std::vector<std::string>& arguments)
     CLI::App app{"Rewrites the Czech and Slovak accented letters of text between the code pages "
                  "of Czech computing.",
                  "brindel-convert"};
-    app.footer(std::string(kFooter));
+    app.footer(footer());
     app.get_formatter()->column_width(26);
 
     std::string from;
@@ -249,9 +252,8 @@ Request parseArguments(const std::vector<std::string>& arguments)
                  "print each FILE's guessed code page and the seven marker counts");
     CLI::Option* dbaseMarkOption =
         app.add_option("--dbf-mark", dbaseMark,
-                       "dBase targets: set the language-driver byte 29 to W (0x57), L (0x1F) or "
-                       "K (0x20)")
-            ->type_name("W|L|K");
+                       "dBase targets: set the language-driver byte 29 to " + dbaseMarkChoices())
+            ->type_name(dbaseMarkCodes());
     app.add_flag("--clear-index", request.dbase.clearIndex,
                  "dBase targets: clear the production-index flag (byte 28)");
     app.add_flag("-v,--verbose", request.verbose,
@@ -318,7 +320,7 @@ Request parseArguments(const std::vector<std::string>& arguments)
                                "-f SRC -t TGT");
     } else {
         request.target = requireCodePage(to, "-t");
-        if (lowerAscii(from) != kAuto) {
+        if (!engine::equalIgnoringAsciiCase(from, kAuto)) {
             request.source = requireCodePage(from, "-f");
             request.conversionNumber = engine::conversionNumber(*request.source, request.target);
             if (request.conversionNumber == 0) {

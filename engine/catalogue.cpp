@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/catalogue.h"
 
+#include "engine/ascii.h"
 #include "engine/char_tables.h"
 
 namespace brindel::engine {
@@ -70,7 +71,7 @@ constexpr bool rowsAreConsistent()
         const bool fromUtf8 = row.source == CodePage::U;
         const bool toUtf8 = row.target == CodePage::U;
         if ((row.routine == Routine::DecodeUtf8) != fromUtf8 ||
-            (row.routine == Routine::EncodeUtf8) != toUtf8 || row.source == CodePage::US ||
+            (row.routine == Routine::EncodeUtf8) != toUtf8 || codePageInfo(row.source).targetOnly ||
             row.source == row.target) {
             return false;
         }
@@ -84,10 +85,15 @@ constexpr bool rowsAreConsistent()
 }
 static_assert(rowsAreConsistent());
 
-constexpr char upperAscii(char c) noexcept
+// A code page that is not marked target-only starts at least one conversion.
+constexpr bool everySourceStartsAConversion()
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return std::ranges::all_of(kSourceCodePages, [](CodePage page) {
+        return std::ranges::any_of(kRows,
+                                   [page](const Conversion& row) { return row.source == page; });
+    });
 }
+static_assert(everySourceStartsAConversion());
 
 } // namespace
 

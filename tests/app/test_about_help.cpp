@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -72,11 +73,14 @@ private slots:
     void aboutBox_okEndsTheModalShowingAndHides_repeatedly();
     void helpPageUrlFor_buildsTheAddress_data();
     void helpPageUrlFor_buildsTheAddress();
-    void helpPageUrl_usesTheBuiltInHostWithoutOverride();
+    void helpPageUrlFor_choosesOnlineOrInstalledPage_data();
+    void helpPageUrlFor_choosesOnlineOrInstalledPage();
+    void installedHelpPage_isAnAbsolutePathInTheDocumentationFolder();
 
     void oprogramu_showsTheBoxModallyAndAgain();
     void napoveda_opensTheHelpPage();
-    void napoveda_environmentOverridesTheHost();
+    void napoveda_environmentChoosesThePage_data();
+    void napoveda_environmentChoosesThePage();
     void napoveda_withoutBrowser_staysSilent();
 };
 
@@ -181,13 +185,42 @@ void TestAboutHelp::helpPageUrlFor_buildsTheAddress()
         QCOMPARE(built.toString(), url);
 }
 
-void TestAboutHelp::helpPageUrl_usesTheBuiltInHostWithoutOverride()
+void TestAboutHelp::helpPageUrlFor_choosesOnlineOrInstalledPage_data()
 {
-    if (qEnvironmentVariableIsSet("BRINDEL_HELP_HOST") || qEnvironmentVariableIsSet(kExpectedHelpUrl))
-        QSKIP("BRINDEL_HELP_HOST is set in this environment");
-    QVERIFY(brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost()).isValid());
-    QCOMPARE(brindel::app::helpPageUrl(),
-             brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost()));
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("url");
+    const QString page = QStringLiteral("/usr/share/doc/brindel/napoveda.html");
+    QTest::newRow("host set") << "brindel.example.org"
+                              << "https://brindel.example.org/brindel/";
+    QTest::newRow("host with port") << "localhost:8080"
+                                    << "https://localhost:8080/brindel/";
+    QTest::newRow("host empty") << ""
+                                << "file://" + page;
+    QTest::newRow("host blank") << "  "
+                                << "file://" + page;
+    QTest::newRow("no usable host") << "example.net/other"
+                                    << "file://" + page;
+}
+
+void TestAboutHelp::helpPageUrlFor_choosesOnlineOrInstalledPage()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, url);
+    const QUrl chosen =
+        brindel::app::helpPageUrlFor(host, QStringLiteral("/usr/share/doc/brindel/napoveda.html"));
+    QCOMPARE(chosen, QUrl(url));
+    // A prefix with blanks in it gives a valid file: URL of the same path.
+    const QString spaced = QStringLiteral("/opt/my programs/share/doc/brindel/napoveda.html");
+    const QUrl local = brindel::app::helpPageUrlFor(QString(), spaced);
+    QVERIFY(local.isLocalFile());
+    QCOMPARE(local.toLocalFile(), spaced);
+}
+
+void TestAboutHelp::installedHelpPage_isAnAbsolutePathInTheDocumentationFolder()
+{
+    const QString page = brindel::app::installedHelpPage();
+    QVERIFY2(QDir::isAbsolutePath(page), qPrintable(page));
+    QVERIFY2(page.endsWith(QStringLiteral("/napoveda.html")), qPrintable(page));
 }
 
 void TestAboutHelp::oprogramu_showsTheBoxModallyAndAgain()
@@ -226,29 +259,49 @@ void TestAboutHelp::oprogramu_showsTheBoxModallyAndAgain()
 
 void TestAboutHelp::napoveda_opensTheHelpPage()
 {
+    // Run as a child of napoveda_environmentChoosesThePage, the page expected is given; run
+    // alone, the build's own host setting decides.
+    const bool child = qEnvironmentVariableIsSet(kExpectedHelpUrl);
+    if (!child && qEnvironmentVariableIsSet("BRINDEL_HELP_HOST"))
+        QSKIP("BRINDEL_HELP_HOST is set in this environment");
+    const QString builtIn = brindel::app::builtInHelpHost();
+    const QUrl expected = child ? QUrl(qEnvironmentVariable(kExpectedHelpUrl))
+                          : builtIn.isEmpty()
+                              ? QUrl::fromLocalFile(brindel::app::installedHelpPage())
+                              : brindel::app::helpPageUrlFor(builtIn);
+
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "openUrl");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "openUrl");
     brindel::test::MainWindowFixture fixture;
     control<QAction>(fixture.window, "Napoveda")->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 
-    const QUrl expected = qEnvironmentVariableIsSet(kExpectedHelpUrl)
-                              ? QUrl(qEnvironmentVariable(kExpectedHelpUrl))
-                              : brindel::app::helpPageUrlFor(brindel::app::builtInHelpHost());
     QCOMPARE(catcher.urls, QList<QUrl>{expected});
-    QCOMPARE(catcher.urls.front().path(), QStringLiteral("/brindel/"));
     QVERIFY(fixture.dialogs.boxes().empty());
 }
 
-void TestAboutHelp::napoveda_environmentOverridesTheHost()
+void TestAboutHelp::napoveda_environmentChoosesThePage_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("host set: the online page") << "napoveda.test:8443"
+                                               << "https://napoveda.test:8443/brindel/";
+    QTest::newRow("host empty: the installed page")
+        << "" << QUrl::fromLocalFile(brindel::app::installedHelpPage()).toString();
+}
+
+void TestAboutHelp::napoveda_environmentChoosesThePage()
 {
     if (qEnvironmentVariableIsSet(kExpectedHelpUrl))
         QSKIP("runs in the parent process only");
-    // The host is read once per run, so the override is tried in a child process of this test.
+    QFETCH(QString, host);
+    QFETCH(QString, url);
+    // The host is read once per run, so each setting is tried in a child process of this test.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("BRINDEL_HELP_HOST"), QStringLiteral("napoveda.test:8443"));
-    environment.insert(QString::fromLatin1(kExpectedHelpUrl),
-                       QStringLiteral("https://napoveda.test:8443/brindel/"));
+    environment.insert(QStringLiteral("BRINDEL_HELP_HOST"), host);
+    environment.insert(QString::fromLatin1(kExpectedHelpUrl), url);
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -264,9 +317,11 @@ void TestAboutHelp::napoveda_environmentOverridesTheHost()
 
 void TestAboutHelp::napoveda_withoutBrowser_staysSilent()
 {
-    // The offscreen platform opens no address at all, as a system without a browser.
+    // The offscreen platform opens no address at all, as a system without a browser; it warns
+    // about openUrl for the online page and about openDocument for the installed one.
     brindel::test::MainWindowFixture fixture;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*openUrl.*")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(".*open(Url|Document).*")));
     control<QAction>(fixture.window, "Napoveda")->trigger();
     QVERIFY(fixture.dialogs.boxes().empty());
 }

@@ -3,6 +3,7 @@
 // The main window: its controls and their initial states, the layout, the radio groups and the
 // selection rule, the choice of the conversion, the engine's host and the error guard.
 #include "app/brindel_u.h"
+#include "app/status_line.h"
 #include "app/toolkit/application.h"
 #include "app/toolkit/dialogs.h"
 #include "brindel_version.h"
@@ -28,6 +29,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -104,6 +106,10 @@ private slots:
     void host_dbaseChoicesFollowTheButtons_data();
     void host_dbaseChoicesFollowTheButtons();
     void host_closeMainWindowClosesIt();
+
+    void statusLine_longTextKeepsTheWindowWidth();
+    void statusLine_showsTextAsTyped_data();
+    void statusLine_showsTextAsTyped();
 
     void guard_showsTheErrorTextAndGoesOn();
     void guard_endingQuitsTheApplication();
@@ -656,6 +662,68 @@ void TestMainWindow::host_closeMainWindowClosesIt()
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     window().closeMainWindow();
     QVERIFY(!window().isVisible());
+}
+
+// What a rich-text tooltip shows, as plain text.
+QString shownToolTip(const QWidget& widget)
+{
+    QTextDocument document;
+    document.setHtml(widget.toolTip());
+    return document.toPlainText();
+}
+
+void TestMainWindow::statusLine_longTextKeepsTheWindowWidth()
+{
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    const int width = window().width();
+    const int minimumWidth = window().minimumSizeHint().width();
+    auto* line = control<brindel::app::StatusLine>(window(), "StatusBar1Text");
+
+    const QString source = QStringLiteral("/data/") + QString(237, QLatin1Char('s'));
+    const QString target = QStringLiteral("/data/") + QString(237, QLatin1Char('t'));
+    const QString text = QStringLiteral("Převedeno %1 -> %2").arg(source, target);
+    QCOMPARE(text.size(), 500);
+    window().setStatusText(text.toStdString());
+    // Let the layouts follow the new text, as they would before the next paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(window().width(), width);
+    QCOMPARE(window().minimumSizeHint().width(), minimumWidth);
+    QCOMPARE(window().statusText(), text);
+    // Elided in the middle: its start and its end show, the middle gives way to an ellipsis.
+    const QString shown = line->shownText();
+    QVERIFY2(shown.size() < text.size(), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Převedeno /data/sss")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("ttt")), qPrintable(shown));
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+    QCOMPARE(shownToolTip(*line), text);
+    window().hide();
+}
+
+void TestMainWindow::statusLine_showsTextAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a tag") << QStringLiteral("Převedeno /tmp/<b>x</b>.txt -> /tmp/<b>x</b>.txt2");
+    QTest::newRow("an entity and a mnemonic")
+        << QStringLiteral("Adresář \"/tmp/a&amp;b &Soubor/\" převeden!");
+    QTest::newRow("empty") << QString();
+}
+
+void TestMainWindow::statusLine_showsTextAsTyped()
+{
+    QFETCH(QString, text);
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+    auto* line = control<brindel::app::StatusLine>(window(), "StatusBar1Text");
+    window().setStatusText("earlier");
+    window().setStatusText(text.toStdString());
+    QCOMPARE(window().statusText(), text);
+    QCOMPARE(line->shownText(), text);
+    QCOMPARE(shownToolTip(*line), text);
+    window().hide();
 }
 
 void TestMainWindow::guard_showsTheErrorTextAndGoesOn()

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"MacCentralEurope", CodePage::M}, std::pair{"u", CodePage::U},
                     std::pair{"utf-8", CodePage::U}, std::pair{"utf8", CodePage::U},
                     std::pair{"us", CodePage::US}, std::pair{"ascii", CodePage::US}));
+
+// Every letter code and name of the engine's code pages, in lower, upper and mixed case.
+TEST(CodePageByName, everyNameOfTheRegistryFindsItsCodePage)
+{
+    for (const brindel::engine::CodePageInfo& info : brindel::engine::kCodePages) {
+        std::vector<std::string> spellings{std::string(info.letterCode)};
+        for (const std::string_view name : brindel::engine::names(info.page)) {
+            spellings.emplace_back(name);
+        }
+        for (const std::string& spelling : spellings) {
+            std::string upper = spelling;
+            std::string mixed = spelling;
+            for (std::size_t i = 0; i < spelling.size(); ++i) {
+                upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+                mixed[i] = i % 2 == 0 ? upper[i] : spelling[i];
+            }
+            for (const std::string& name : {spelling, upper, mixed}) {
+                EXPECT_EQ(codePageByName(name), info.page) << name;
+            }
+        }
+    }
+}
 
 TEST(CodePageByName, unknownNamesAreNotFound)
 {
@@ -103,6 +127,58 @@ TEST(ParseArguments, actionsAndTheirFiles)
     EXPECT_FALSE(parseArguments({"-c", "KW"}).dbase.clearIndex);
     EXPECT_EQ(parseArguments({"-c", "KW", "--dbf-mark", "W"}).dbase.mark, DbaseMark::Windows1250);
     EXPECT_EQ(parseArguments({"-c", "KW", "--dbf-mark", "k"}).dbase.mark, DbaseMark::Kamenicky);
+}
+
+// --dbf-mark takes the letter code of every code page whose target sets a dBase mark, and no
+// other.
+TEST(ParseArguments, dbaseMarkFollowsTheCodePages)
+{
+    for (const brindel::engine::CodePageInfo& info : brindel::engine::kCodePages) {
+        const std::vector<std::string> arguments{"-c", "KW", "--dbf-mark",
+                                                 std::string(info.letterCode), "a.dbf"};
+        if (info.dbaseMark == DbaseMark::Keep) {
+            EXPECT_THROW((void)parseArguments(arguments), UsageError) << info.letterCode;
+        } else {
+            EXPECT_EQ(parseArguments(arguments).dbase.mark, info.dbaseMark) << info.letterCode;
+        }
+    }
+}
+
+// The help's table of code pages and the texts built from the code pages, exactly as the
+// program has always shown them.
+TEST(ParseArguments, helpAndMessagesNameTheCodePages)
+{
+    const std::string help = parseArguments({"--help"}).helpText;
+    EXPECT_NE(help.find("Code pages (any letter case):\n"
+                        "  W   cp1250, windows-1250        Windows-1250\n"
+                        "  L   cp852, ibm852               code page 852 (Latin II)\n"
+                        "  I   iso-8859-2, latin2          ISO 8859-2\n"
+                        "  K   kamenicky, keybcs2          Kamenický (KEYBCS2)\n"
+                        "  K8  koi8-cs                     KOI8-CS\n"
+                        "  M   mac-ce, maccentraleurope    Mac Central European\n"
+                        "  U   utf-8, utf8                 UTF-8\n"
+                        "  US  ascii                       7-bit ASCII without diacritics (target "
+                        "only)\n"
+                        "Only the 40 Czech"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("--dbf-mark W|L|K"), std::string::npos) << help;
+    EXPECT_NE(help.find("byte 29 to W (0x57), L (0x1F) or K (0x20)"), std::string::npos) << help;
+
+    const auto messageOf = [](const std::vector<std::string>& arguments) {
+        try {
+            (void)parseArguments(arguments);
+        } catch (const UsageError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no UsageError");
+    };
+    EXPECT_EQ(messageOf({"-f", "x", "-t", "W"}),
+              "unknown code page \"x\" for -f; use a letter code (W L I K K8 M U, US as a "
+              "target) or a name such as cp1250, cp852, iso-8859-2, kamenicky, koi8-cs, mac-ce, "
+              "utf-8 (see --help)");
+    EXPECT_EQ(messageOf({"-c", "LW", "--dbf-mark", "I", "a"}),
+              "unknown dBase mark \"I\" for --dbf-mark; use W (0x57), L (0x1F) or K (0x20)");
 }
 
 struct UsageCase
