@@ -41,7 +41,7 @@ Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchB
 
 bool Converter::isPairOpen() const noexcept
 {
-    return m_sourceFile.isOpen() && m_targetFile.isOpen();
+    return m_sourceFile.isOpen() && (m_targetFile.isOpen() || m_compareFile.isOpen());
 }
 
 void Converter::ShowStatus(std::string_view text)
@@ -50,47 +50,84 @@ void Converter::ShowStatus(std::string_view text)
     m_host.processMessages();
 }
 
-bool Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName)
+PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName)
+{
+    return OpenFilePair(sourceName, targetName, m_replaceOptions);
+}
+
+PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName,
+                                    const ReplaceOptions& options)
 {
     // No conversion selected: nothing would be written, so no target is created either.
     if (findConversion(m_conversionNumber) == nullptr) {
-        return false;
+        return PairOpening::NoConversion;
     }
     m_sourceName = sourceName;
     m_targetName = targetName;
     // A pair left open by an abandoned run is closed before anything is opened anew.
-    m_sourceFile = File();
-    m_targetFile = File();
+    abandonPair();
 
-    const auto refuseSameFile = [this] {
-        m_host.showInformation(kSameNameMessage);
-        m_host.closeMainWindow();
-        return false;
-    };
     // Linux keeps no writer out of a file open for reading, so one file under two names (a
-    // hard link, a symbolic link, "./a" and "a") must be recognised here, or truncating the
-    // target would wipe the source.
-    if (sourceName == targetName || sameFile(sourceName, targetName)) {
-        return refuseSameFile();
+    // hard link, a symbolic link, "./a" and "a") must be recognised here, or writing through
+    // the target would wipe the source.
+    if (!options.atomicOnly && (sourceName == targetName || sameFile(sourceName, targetName))) {
+        return PairOpening::SameFile;
     }
     m_sourceFile = File::openForReading(sourceName);
-    // The target is opened without truncating and compared with the open source before it is
-    // emptied: this also catches a name that came to point at the source after the check above.
-    File target = File::openForWriting(targetName);
-    if (sameFile(m_sourceFile, target)) {
-        target = File();
-        m_sourceFile = File();
-        return refuseSameFile();
+    ReplacementFile target = ReplacementFile::create(targetName, options);
+    // A target written through is compared with the open source before it is emptied: this
+    // also catches a name that came to point at the source after the check above.
+    if (!target.isAtomic()) {
+        if (sameFile(m_sourceFile, target.file())) {
+            target.discard();
+            m_sourceFile = File();
+            return PairOpening::SameFile;
+        }
+        target.file().truncate();
     }
-    target.truncate();
     m_targetFile = std::move(target);
-    return true;
+    return PairOpening::Opened;
 }
 
 void Converter::CloseFilePair()
 {
     m_sourceFile.close();
-    m_targetFile.close();
+    m_targetFile.commit();
+}
+
+void Converter::abandonPair() noexcept
+{
+    m_sourceFile = File();
+    m_targetFile.discard();
+}
+
+PairOpening Converter::convertPair(const std::string& sourceName, const std::string& targetName)
+{
+    return convertPair(sourceName, targetName, m_replaceOptions);
+}
+
+PairOpening Converter::convertPair(const std::string& sourceName, const std::string& targetName,
+                                   const ReplaceOptions& options)
+{
+    // Abandons the pair on every way out but the last line.
+    struct Guard
+    {
+        Converter& converter;
+        bool done = false;
+        ~Guard()
+        {
+            if (!done) {
+                converter.abandonPair();
+            }
+        }
+    } guard{*this};
+    const PairOpening opening = OpenFilePair(sourceName, targetName, options);
+    if (opening == PairOpening::Opened) {
+        RunConversion();
+        CloseFilePair();
+    }
+    guard.done = true;
+    return opening;
 }
 
 void Converter::RunConversion()
@@ -124,9 +161,52 @@ void Converter::RunConversion()
     }
 }
 
+bool Converter::targetMatches(const std::string& sourceName, const std::string& targetName)
+{
+    if (findConversion(m_conversionNumber) == nullptr) {
+        return false;
+    }
+    abandonPair();
+    m_sourceName = sourceName;
+    m_targetName = targetName;
+    struct Guard
+    {
+        Converter& converter;
+        ~Guard()
+        {
+            converter.m_sourceFile = File();
+            converter.m_compareFile = File();
+        }
+    } guard{*this};
+    m_sourceFile = File::openForReading(sourceName);
+    m_compareFile = File::openForReading(targetName);
+    m_matches = true;
+    RunConversion();
+    if (m_matches) {
+        std::array<unsigned char, 1> more{};
+        m_matches = m_compareFile.read(more) == 0; // the target holds nothing beyond
+    }
+    return m_matches;
+}
+
+void Converter::writeTarget(std::span<const unsigned char> bytes)
+{
+    if (!m_compareFile.isOpen()) {
+        m_targetFile.file().write(bytes);
+        return;
+    }
+    if (!m_matches) {
+        return;
+    }
+    m_compareBuffer.resize(bytes.size());
+    const std::size_t count = m_compareFile.readFull(m_compareBuffer);
+    m_matches =
+        count == bytes.size() && std::equal(bytes.begin(), bytes.end(), m_compareBuffer.begin());
+}
+
 void Converter::copyDbaseHeader()
 {
-    const DbaseChoices choices = m_host.dbaseChoices();
+    const DbaseChoices choices = m_dbaseChoices;
 
     // The length bytes the source lacks count as 0.
     std::array<unsigned char, kHeaderLengthOffset + 2> start{};
@@ -154,7 +234,7 @@ void Converter::copyDbaseHeader()
         if (choices.clearIndex && holds(kIndexFlagOffset)) {
             m_blockBuffer[static_cast<std::size_t>(kIndexFlagOffset - offset)] = 0;
         }
-        m_targetFile.write(std::span(m_blockBuffer).first(count));
+        writeTarget(std::span(m_blockBuffer).first(count));
         offset += static_cast<std::int64_t>(count);
         if (count < wanted) {
             break; // the source ends inside its header
@@ -170,7 +250,7 @@ void Converter::convertBlocks(BlockConverter& converter)
     convertBatches(
         converter, m_blockBuffer, m_outputBuffer,
         [this](std::span<unsigned char> batch) { return m_sourceFile.readFull(batch); },
-        [this](std::span<const unsigned char> bytes) { m_targetFile.write(bytes); },
+        [this](std::span<const unsigned char> bytes) { writeTarget(bytes); },
         [this](std::size_t written) { ReportProgress(static_cast<std::int64_t>(written)); });
 }
 
