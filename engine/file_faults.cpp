@@ -14,6 +14,7 @@ struct Fault
 {
     int remaining = 0; // calls until the failing one; 0 for none
     int error = 0;
+    bool always = false; // every call fails
 };
 
 constexpr std::size_t kPoints = 6;
@@ -25,7 +26,7 @@ std::atomic<bool> g_armed{false};
 
 void injectFault(FaultPoint point, int nth, int error) noexcept
 {
-    g_faults[static_cast<std::size_t>(point)] = Fault{nth, error};
+    g_faults[static_cast<std::size_t>(point)] = Fault{nth, error, nth <= 0};
     g_armed = true;
 }
 
@@ -41,6 +42,9 @@ int faultAt(FaultPoint point) noexcept
         return 0;
     }
     Fault& fault = g_faults[static_cast<std::size_t>(point)];
+    if (fault.always) {
+        return fault.error;
+    }
     if (fault.remaining <= 0 || --fault.remaining > 0) {
         return 0;
     }

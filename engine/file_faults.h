@@ -17,7 +17,8 @@ enum class FaultPoint
 };
 
 // Makes the `nth` call (counted from 1) at `point` from now on fail with errno `error`; the
-// calls before and after it run as usual. One fault per point; a new one replaces it.
+// calls before and after it run as usual. An `nth` of 0 makes every call fail. One fault per
+// point; a new one replaces it.
 void injectFault(FaultPoint point, int nth, int error) noexcept;
 // Withdraws every fault.
 void clearFaults() noexcept;
