@@ -497,22 +497,7 @@ void TForm1::FormActivate()
     if (engine::SizeOfFile(source) <= 0)
         return;
     m_commandLineModeEntered = true;
-
-    const int number =
-        engine::SelectConversionFromCommandLine(brindel::app::engineFileName(m_arguments.at(2)));
-    m_converter.setConversionNumber(number);
-    if (number == 0) {
-        // An unknown code creates no target and changes no file; the program ends.
-        closeMainWindow();
-        return;
-    }
-    // Equal names, or two names of one file: the converter has shown its message and closed
-    // the window.
-    if (!m_converter.OpenFilePair(source, target))
-        return;
-    m_converter.RunConversion();
-    m_converter.CloseFilePair();
-    closeMainWindow();
+    convertCommandLineMode(source, target, brindel::app::engineFileName(m_arguments.at(2)));
 }
 
 void TForm1::setStatusText(std::string_view text)

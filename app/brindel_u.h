@@ -170,9 +170,14 @@ public:
     [[nodiscard]] int progressPosition() const override;
     void setApplicationTitle(std::string_view title) override;
     void processMessages() override;
-    [[nodiscard]] brindel::engine::DbaseChoices dbaseChoices() const override;
-    void showInformation(std::string_view text) override;
-    void closeMainWindow() override;
+
+    // What the engine's conversions read from the window, and the window's answers to them.
+    // The dBase header choices from the target buttons and "zruš index".
+    [[nodiscard]] brindel::engine::DbaseChoices dbaseChoices() const;
+    // A modal information box with one OK button.
+    void showInformation(std::string_view text);
+    // Closes the main window, which ends the program.
+    void closeMainWindow();
 
 protected:
     bool event(QEvent* event) override;
@@ -200,6 +205,13 @@ private:
     [[nodiscard]] std::array<CodePageButton, 7> sourceButtons() const;
     [[nodiscard]] std::array<CodePageButton, 8> targetButtons() const;
 
+    // The three-argument mode's conversion, once FormActivate has entered it.
+    void convertCommandLineMode(const std::string& source, const std::string& target,
+                                const std::string& code);
+    // Runs one pair through the converter with the window's dBase choices; shows the message
+    // and closes the window when the engine finds source and target to be one file. False
+    // when the pair was not converted.
+    bool convertWindowPair(const std::string& source, const std::string& target);
     // The Convert command's three modes.
     void convertFileMode();
     void convertWindowMode();

@@ -11,6 +11,7 @@
 #include "engine/file.h"
 #include "engine/file_error.h"
 #include "engine/in_place.h"
+#include "engine/in_place_conversion.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace toolkit = brindel::app::toolkit;
 namespace engine = brindel::engine;
@@ -55,7 +57,7 @@ public:
     TemporaryFile() : m_file(QDir::tempPath() + QStringLiteral("/brindel-XXXXXX.dat"))
     {
         if (!m_file.open()) {
-            throw engine::FileError("create", brindel::app::engineFileName(m_file.fileTemplate()),
+            throw engine::FileError(engine::FileOperation::Create, brindel::app::engineFileName(m_file.fileTemplate()),
                                     m_file.errorString().toStdString());
         }
         m_file.close();
@@ -108,6 +110,38 @@ void TForm1::finishConvertCommand(const QString& savedTitle)
     toolkit::setApplicationTitle(savedTitle);
 }
 
+bool TForm1::convertWindowPair(const std::string& source, const std::string& target)
+{
+    m_converter.setDbaseChoices(dbaseChoices());
+    if (m_converter.convertPair(source, target) == engine::PairOpening::SameFile) {
+        showInformation(engine::kSameNameMessage);
+        closeMainWindow();
+        return false;
+    }
+    return true;
+}
+
+void TForm1::convertCommandLineMode(const std::string& source, const std::string& target,
+                                    const std::string& code)
+{
+    // The run processes messages between blocks like any other conversion, so a click on
+    // Convert or a mode switch that arrives meanwhile is ignored.
+    if (m_converting)
+        return;
+    BusyFlag busy(m_converting);
+    const int number = engine::SelectConversionFromCommandLine(code);
+    m_converter.setConversionNumber(number);
+    m_converter.setReplaceOptions({});
+    if (number == 0) {
+        // An unknown code creates no target and changes no file; the program ends.
+        closeMainWindow();
+        return;
+    }
+    // Equal names, or two names of one file: the message is shown and the window closed.
+    if (convertWindowPair(source, target))
+        closeMainWindow();
+}
+
 void TForm1::convertFileMode()
 {
     const QString source = Edit1->text();
@@ -121,10 +155,10 @@ void TForm1::convertFileMode()
     if (m_converter.conversionNumber() == 0) {
         return;
     }
-    if (m_converter.OpenFilePair(brindel::app::engineFileName(Edit1->text()), brindel::app::engineFileName(Edit2->text()))) {
-        m_converter.RunConversion();
-        m_converter.CloseFilePair();
-    }
+    m_converter.setReplaceOptions({});
+    if (!convertWindowPair(brindel::app::engineFileName(Edit1->text()),
+                           brindel::app::engineFileName(Edit2->text())))
+        return;
     setStatusText(QStringLiteral("Převedeno %1 -> %2").arg(Edit1->text(), Edit2->text()).toStdString());
 }
 
@@ -144,14 +178,62 @@ void TForm1::convertWindowMode()
         if (m_converter.conversionNumber() == 0) {
             return;
         }
-        if (m_converter.OpenFilePair(brindel::app::engineFileName(input.name()), brindel::app::engineFileName(output.name()))) {
-            m_converter.RunConversion();
-            m_converter.CloseFilePair();
+        m_converter.setReplaceOptions({});
+        if (convertWindowPair(brindel::app::engineFileName(input.name()),
+                              brindel::app::engineFileName(output.name())))
             brindel::app::loadMemo(*Memo2, output.name());
-        }
     }
     setStatusText(kConvertedText.toStdString());
 }
+
+namespace {
+
+// The directory mode's view of the in-place run: the names of each file in the two fields, the
+// overall share of each file in ProgressBar2. A failure ends the command with its error.
+class DirectoryModeReport final : public engine::InPlaceReport
+{
+public:
+    DirectoryModeReport(TForm1& window, std::int64_t totalBytes)
+        : m_window(window), m_totalBytes(totalBytes)
+    {
+    }
+
+    bool starting(const engine::InPlaceStep& step) override
+    {
+        m_window.Edit2->setText(brindel::app::displayFileName(step.path));
+        m_window.Edit1->setText(brindel::app::displayFileName(step.backup));
+        return true;
+    }
+
+    void finished(const engine::InPlaceStep& step, engine::InPlaceOutcome /*outcome*/) override
+    {
+        // Every file counts, converted or left unchanged.
+        if (m_totalBytes > 0) {
+            m_overallPercent += engine::progressPercent(step.size, m_totalBytes);
+        }
+        toolkit::setPosition(*m_window.ProgressBar2,
+                             static_cast<int>(std::min<std::int64_t>(m_overallPercent, 100)));
+        m_window.processMessages();
+        toolkit::setPosition(*m_window.ProgressBar1, 0);
+    }
+
+    bool failed(const engine::InPlaceStep& /*step*/, const engine::FileError& error) override
+    {
+        m_error = error;
+        return false;
+    }
+
+    // The failure that stopped the run, if any.
+    [[nodiscard]] const std::optional<engine::FileError>& error() const { return m_error; }
+
+private:
+    TForm1& m_window;
+    std::int64_t m_totalBytes;
+    std::int64_t m_overallPercent = 0;
+    std::optional<engine::FileError> m_error;
+};
+
+} // namespace
 
 void TForm1::convertDirectoryMode()
 {
@@ -179,34 +261,15 @@ void TForm1::convertDirectoryMode()
         directoryTotalBytes += entry.size;
     }
 
-    std::int64_t overallPercent = 0;
-    for (const engine::DirectoryEntry& entry : engine::listDirectory(directoryName)) {
-        // Only regular files are converted: a subdirectory is never entered, and a symlink,
-        // FIFO, socket or device is never opened.
-        if (entry.kind != engine::EntryKind::RegularFile) {
-            continue;
-        }
-        const std::string target = directoryName + entry.name;
-        const std::string backup = engine::backupName(target);
-        Edit2->setText(brindel::app::displayFileName(target));
-        Edit1->setText(brindel::app::displayFileName(backup));
-
-        // The rename never replaces a file: an existing backup leaves the entry unchanged, so
-        // nothing is converted twice and no earlier backup is lost.
-        if (backup != target && engine::renameNoReplace(target, backup)) {
-            if (m_converter.OpenFilePair(backup, target)) {
-                m_converter.RunConversion();
-                m_converter.CloseFilePair();
-            }
-        }
-
-        if (directoryTotalBytes > 0) {
-            overallPercent += engine::progressPercent(entry.size, directoryTotalBytes);
-        }
-        toolkit::setPosition(*ProgressBar2,
-                             static_cast<int>(std::min<std::int64_t>(overallPercent, 100)));
-        processMessages();
-        toolkit::setPosition(*ProgressBar1, 0);
+    // Each file is flushed to disk before it takes its name: a power loss never leaves an empty
+    // file where the user's file was.
+    engine::ReplaceOptions options;
+    options.sync = true;
+    m_converter.setReplaceOptions(options);
+    m_converter.setDbaseChoices(dbaseChoices());
+    DirectoryModeReport report(*this, directoryTotalBytes);
+    if (!engine::convertDirectoryInPlace(m_converter, directoryName, report) && report.error()) {
+        throw *report.error();
     }
     setStatusText(QStringLiteral("Adresář \"%1\" převeden!").arg(directoryText).toStdString());
 }

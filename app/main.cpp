@@ -5,6 +5,7 @@
 // when it becomes active and then closes, which ends the program.
 #include "app/brindel_icon.h"
 #include "app/brindel_u.h"
+#include "app/file_names.h"
 #include "app/printer.h"
 #include "app/toolkit/dialogs.h"
 #include "app/unit2.h"
@@ -25,20 +26,19 @@ void discardMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char* argv[])
 {
+    // The arguments as the user passed them, taken before Qt removes its own options: three
+    // of them start the command-line mode, whatever they look like. Each keeps its bytes (a
+    // name that is not valid UTF-8 reaches the file system unchanged).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(brindel::app::displayFileName(argv[i]));
+
     // Installed before the application exists, so that what Qt says while starting is
-    // discarded as well; withdrawn below once Qt has taken its own options from the command line.
-    QtMessageHandler previousHandler = nullptr;
-    const bool silent = argc - 1 == kCommandLineArguments;
-    if (silent)
-        previousHandler = qInstallMessageHandler(discardMessage);
+    // discarded as well.
+    if (arguments.size() == kCommandLineArguments)
+        qInstallMessageHandler(discardMessage);
 
     QApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    if (arguments.size() == kCommandLineArguments && !silent)
-        qInstallMessageHandler(discardMessage);
-    else if (arguments.size() != kCommandLineArguments && silent)
-        qInstallMessageHandler(previousHandler);
 
     QApplication::setWindowIcon(brindel::app::brindelIcon());
 

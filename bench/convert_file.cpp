@@ -21,9 +21,6 @@ public:
     [[nodiscard]] int progressPosition() const override { return m_position; }
     void setApplicationTitle(std::string_view) override {}
     void processMessages() override {}
-    [[nodiscard]] brindel::engine::DbaseChoices dbaseChoices() const override { return {}; }
-    void showInformation(std::string_view text) override { std::cerr << text << "\n"; }
-    void closeMainWindow() override {}
 
 private:
     int m_position = 0;
@@ -45,11 +42,10 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        if (!converter.OpenFilePair(argv[2], argv[3])) {
+        if (converter.convertPair(argv[2], argv[3]) != brindel::engine::PairOpening::Opened) {
+            std::cerr << argv[0] << ": source and target are one file\n";
             return 1;
         }
-        converter.RunConversion();
-        converter.CloseFilePair();
     } catch (const brindel::engine::FileError& error) {
         std::cerr << argv[0] << ": " << error.what() << "\n";
         return 1;

@@ -124,6 +124,9 @@ unchanged. --list shows the 39 conversions.
 
 Without FILE, standard input is converted to standard output. --in-place keeps each file's
 original content under its name with the extension .bak and never replaces an existing file.
+A file is replaced only by its whole conversion: a failure leaves it and its name as they were.
+--restore puts each .bak back under its file's name where the file is still exactly the
+conversion of its .bak.
 A target whose name ends in .dbf keeps the source's dBase header unconverted.
 
 Exit status: 0 success, 1 a file failed, 2 usage error.
@@ -132,6 +135,7 @@ Examples:
   brindel-convert -c LW < dos.txt > windows.txt
   brindel-convert -f auto -t utf-8 -o letter.utf8.txt letter.txt
   brindel-convert -f kamenicky -t cp1250 --in-place data/
+  brindel-convert -f kamenicky -t cp1250 --restore data/
   brindel-convert --detect *.txt)";
 
 // `text` followed by blanks up to `width` bytes, and by one blank at least.
@@ -230,6 +234,9 @@ Request parseArguments(const std::vector<std::string>& arguments)
     std::string output;
     std::string dbaseMark;
     bool inPlace = false;
+    bool restore = false;
+    bool sync = false;
+    bool noSync = false;
     bool detect = false;
     bool list = false;
     bool version = false;
@@ -248,6 +255,11 @@ Request parseArguments(const std::vector<std::string>& arguments)
     app.add_flag("--in-place", inPlace,
                  "convert each FILE, and every file of each directory, in place with a .bak "
                  "backup");
+    app.add_flag("--restore", restore,
+                 "undo --in-place: put each FILE.bak back where FILE is still its conversion");
+    app.add_flag("--sync", sync, "with -o: flush the output file to disk before it takes its name");
+    app.add_flag("--no-sync", noSync,
+                 "with --in-place: do not flush each file to disk before it takes its name");
     app.add_flag("--detect", detect,
                  "print each FILE's guessed code page and the seven marker counts");
     CLI::Option* dbaseMarkOption =
@@ -285,8 +297,11 @@ Request parseArguments(const std::vector<std::string>& arguments)
     if (dbaseMarkOption->count() > 0) {
         request.dbase.mark = requireDbaseMark(dbaseMark);
     }
-    if (int(list) + int(detect) + int(inPlace) > 1) {
-        throw UsageError("--list, --detect and --in-place exclude one another");
+    if (int(list) + int(detect) + int(inPlace) + int(restore) > 1) {
+        throw UsageError("--list, --detect, --in-place and --restore exclude one another");
+    }
+    if (sync && noSync) {
+        throw UsageError("--sync and --no-sync exclude one another");
     }
     const bool conversionGiven = hasFrom || hasTo || hasCode;
     if (list || detect) {
@@ -335,7 +350,22 @@ Request parseArguments(const std::vector<std::string>& arguments)
         }
     }
 
+    if (restore) {
+        if (hasOutput) {
+            throw UsageError("--restore writes no output; leave out -o");
+        }
+        if (!request.source) {
+            throw UsageError("--restore needs the conversion that --in-place ran; give -f SRC, "
+                             "not -f auto");
+        }
+        if (request.files.empty()) {
+            throw UsageError("--restore needs at least one FILE or directory");
+        }
+        request.action = Action::Restore;
+        return request;
+    }
     if (inPlace) {
+        request.sync = !noSync;
         if (hasOutput) {
             throw UsageError("--in-place writes each file itself; leave out -o");
         }
@@ -351,6 +381,7 @@ Request parseArguments(const std::vector<std::string>& arguments)
                              "number)");
         }
         request.output = output;
+        request.sync = sync;
     }
     request.action = Action::Convert;
     return request;

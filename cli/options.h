@@ -18,6 +18,7 @@ enum class Action
 {
     Convert, // standard input, or each FILE, to standard output; one FILE with -o into OUT
     InPlace, // --in-place FILE|DIR...
+    Restore, // --restore FILE|DIR...
     Detect,  // --detect FILE...
     List,    // --list
     Help,    // --help
@@ -34,6 +35,9 @@ struct Request
     int conversionNumber = 0; // 1-39; 0 for -f auto
     std::vector<std::string> files;
     std::optional<std::string> output; // -o OUT
+    // Flush each written file to disk before it takes its name: on by default for --in-place
+    // (--no-sync turns it off), off for -o (--sync turns it on).
+    bool sync = false;
     engine::DbaseChoices dbase;
     bool verbose = false;
     std::string helpText; // for Action::Help

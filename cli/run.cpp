@@ -12,15 +12,12 @@
 #include "engine/converter.h"
 #include "engine/file_error.h"
 #include "engine/in_place.h"
+#include "engine/in_place_conversion.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brindel::cli {
 
@@ -36,60 +33,40 @@ std::span<const unsigned char> bytesOf(std::string_view text)
     return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }
 
-// Why a file that detect::readSample could not open can't be opened.
-std::string openFailure(const std::string& path)
-{
-    struct stat status
-    {
-    };
-    if (::stat(path.c_str(), &status) != 0) {
-        return "cannot open " + inQuotes(path) + ": " + std::strerror(errno);
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "cannot open " + inQuotes(path) + ": " +
-               (S_ISDIR(status.st_mode) ? "Is a directory" : "not a regular file");
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return "cannot open " + inQuotes(path) + ": " + std::strerror(errno);
-    }
-    ::close(fd);
-    return "cannot open " + inQuotes(path);
-}
-
-std::string joinPath(const std::string& directory, const std::string& name)
-{
-    return directory.empty() || directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-// The window the engine reports to, on a terminal: the per-file progress becomes the progress
-// bar; the status line and the title have no place here. The engine's only message (source and
-// target are one file) is kept for the caller to report.
+// The window the engine reports to, on a terminal: the per-file progress becomes a progress
+// bar for each file; the status line and the title have no place here.
 class TerminalHost final : public engine::ConversionHost
 {
 public:
-    TerminalHost(engine::DbaseChoices choices, ProgressBar& bar) : m_choices(choices), m_bar(bar) {}
+    TerminalHost(std::ostream& err, bool terminal) : m_err(err), m_terminal(terminal) {}
+
+    // A new bar for the file converted next.
+    void startFile(const std::string& label, std::int64_t size)
+    {
+        m_bar.reset();
+        m_bar = std::make_unique<ProgressBar>(m_err, m_terminal, label, size);
+        m_position = 0;
+    }
+    // Erases the bar, before a message or at the end.
+    void endFile() { m_bar.reset(); }
 
     void setStatusText(std::string_view /*text*/) override {}
     void setProgressPosition(int position) override
     {
         m_position = std::clamp(position, 0, 100);
-        m_bar.show(m_position);
+        if (m_bar) {
+            m_bar->show(m_position);
+        }
     }
     [[nodiscard]] int progressPosition() const override { return m_position; }
     void setApplicationTitle(std::string_view /*title*/) override {}
     void processMessages() override {}
-    [[nodiscard]] engine::DbaseChoices dbaseChoices() const override { return m_choices; }
-    void showInformation(std::string_view text) override { m_message = text; }
-    void closeMainWindow() override {}
-
-    [[nodiscard]] const std::string& message() const noexcept { return m_message; }
 
 private:
-    engine::DbaseChoices m_choices;
-    ProgressBar& m_bar;
+    std::ostream& m_err;
+    bool m_terminal;
+    std::unique_ptr<ProgressBar> m_bar;
     int m_position = 0;
-    std::string m_message;
 };
 
 class Runner
@@ -97,13 +74,15 @@ class Runner
 public:
     Runner(const Request& request, ByteReader& in, ByteWriter& out, std::ostream& err,
            bool errIsTerminal)
-        : m_request(request), m_in(in), m_out(out), m_err(err), m_terminal(errIsTerminal)
+        : m_request(request), m_in(in), m_out(out), m_err(err), m_terminal(errIsTerminal),
+          m_host(err, errIsTerminal)
     {
     }
 
     int convertToStandardOutput();
     int convertToOutputFile();
     int convertInPlace();
+    int restore();
     int detect();
     int list();
 
@@ -114,18 +93,24 @@ private:
     std::optional<int> conversionForFile(const std::string& path, std::string_view onFailure);
     void convertStream(ByteReader& in, const std::string& name);
     bool convertFile(const std::string& source, const std::string& target, int number);
-    void convertFileInPlace(const std::string& path);
+    std::unique_ptr<engine::Converter> makeConverter(const std::string& source, int number);
+    bool convertInPlaceArgument(const std::string& argument);
 
     const Request& m_request;
     ByteReader& m_in;
     ByteWriter& m_out;
     std::ostream& m_err;
     bool m_terminal;
+    TerminalHost m_host;
     int m_status = kExitSuccess;
+    // The files converted before, and left after, a failure that stopped --in-place.
+    std::size_t m_convertedBeforeStop = 0;
+    std::size_t m_leftAtStop = 0;
 };
 
 void Runner::fail(std::string_view message)
 {
+    m_host.endFile();
     m_err << "brindel-convert: error: " << message << '\n';
     m_status = kExitFileFailure;
 }
@@ -164,7 +149,7 @@ std::optional<int> Runner::conversionForFile(const std::string& path, std::strin
     }
     const auto sample = detect::readSample(path);
     if (!sample) {
-        fail(openFailure(path) + std::string(onFailure));
+        fail(sample.error().what() + std::string(onFailure));
         return std::nullopt;
     }
     return detectConversion(path, *sample);
@@ -233,7 +218,7 @@ int Runner::convertToStandardOutput()
             convertStream(input, name);
         } catch (const FileError& error) {
             fail(error.what());
-            if (error.operation() == "write") {
+            if (error.operation() == engine::FileOperation::Write) {
                 break; // standard output is gone: the other files have nowhere to go
             }
         }
@@ -246,22 +231,33 @@ int Runner::convertToStandardOutput()
     return m_status;
 }
 
+// A converter for `source` with the selected conversion, the dBase choices and the sync
+// choice of the command line, reporting to a progress bar of its own.
+std::unique_ptr<engine::Converter> Runner::makeConverter(const std::string& source, int number)
+{
+    m_host.startFile(source, engine::SizeOfFile(source));
+    auto converter = std::make_unique<engine::Converter>(m_host);
+    converter->setConversionNumber(number);
+    converter->setDbaseChoices(m_request.dbase);
+    engine::ReplaceOptions options;
+    options.sync = m_request.sync;
+    converter->setReplaceOptions(options);
+    return converter;
+}
+
 // Converts a named source into a named target through the engine, as the window program
-// does: the dBase header rule applies to a target called *.dbf. Returns false (after an
-// error) when the engine refuses the pair; I/O failures throw FileError.
+// does: the dBase header rule applies to a target called *.dbf, and the target's name holds
+// its old content until the whole conversion is there. Returns false (after an error) when the
+// engine refuses the pair; I/O failures throw FileError.
 bool Runner::convertFile(const std::string& source, const std::string& target, int number)
 {
-    ProgressBar bar(m_err, m_terminal, source, engine::SizeOfFile(source));
-    TerminalHost host(m_request.dbase, bar);
-    const auto converter = std::make_unique<engine::Converter>(host);
-    converter->setConversionNumber(number);
-    if (!converter->OpenFilePair(source, target)) {
+    const auto converter = makeConverter(source, number);
+    if (converter->convertPair(source, target) == engine::PairOpening::SameFile) {
         fail(inQuotes(source) + " and " + inQuotes(target) +
              " are the same file; the source is never the target");
         return false;
     }
-    converter->RunConversion();
-    converter->CloseFilePair();
+    m_host.endFile();
     return true;
 }
 
@@ -285,93 +281,229 @@ int Runner::convertToOutputFile()
     return m_status;
 }
 
-// The window program's rule for a file of a directory: the file is renamed to its backup name
-// (never replacing an existing file), then the backup is converted into a new file under the
-// file's own name. A failed conversion leaves the original content in the backup.
-void Runner::convertFileInPlace(const std::string& path)
+namespace {
+
+std::string filesText(std::size_t count)
 {
-    int number = 0;
-    try {
-        const auto chosen = conversionForFile(path, "; left unchanged");
-        if (!chosen) {
-            return;
-        }
-        number = *chosen;
-    } catch (const FileError& error) {
-        fail(std::string(error.what()) + "; left unchanged");
-        return;
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
+// How brindel-convert words the in-place conversion of one directory's or one argument's files.
+class InPlaceWording final : public engine::InPlaceReport
+{
+public:
+    // `choose` gives the conversion of a file (the asked one, or the detected one), nullopt
+    // after reporting why there is none; `fail` reports an error.
+    InPlaceWording(engine::Converter& converter, TerminalHost& host, bool verbose,
+                   std::ostream& err, std::function<std::optional<int>(const std::string&)> choose,
+                   std::function<void(std::string_view)> fail)
+        : m_converter(converter), m_host(host), m_verbose(verbose), m_err(err),
+          m_choose(std::move(choose)), m_fail(std::move(fail))
+    {
     }
 
-    const std::string backup = engine::backupName(path);
-    try {
-        if (!engine::renameNoReplace(path, backup)) {
-            fail(inQuotes(backup) + " exists already; " + inQuotes(path) + " left unchanged");
-            return;
+    bool starting(const engine::InPlaceStep& step) override
+    {
+        if (step.backup == step.path) {
+            return false; // a backup of a directory is not converted, and not mentioned
         }
-    } catch (const FileError& error) {
-        fail(std::string(error.what()) + "; left unchanged");
-        return;
-    }
-    try {
-        if (convertFile(backup, path, number) && m_request.verbose) {
-            m_err << "brindel-convert: converted " << inQuotes(path) << ", original in "
-                  << inQuotes(backup) << '\n';
+        const auto number = m_choose(step.path);
+        if (number) {
+            m_converter.setConversionNumber(*number);
+            m_host.startFile(step.path, step.size);
         }
-    } catch (const FileError& error) {
-        fail(std::string(error.what()) + "; the original content of " + inQuotes(path) + " is in " +
-             inQuotes(backup));
+        return number.has_value();
     }
+
+    void finished(const engine::InPlaceStep& step, engine::InPlaceOutcome outcome) override
+    {
+        m_host.endFile();
+        switch (outcome) {
+        case engine::InPlaceOutcome::Converted:
+            ++converted;
+            if (m_verbose) {
+                m_err << "brindel-convert: converted " << inQuotes(step.path) << ", original in "
+                      << inQuotes(step.backup) << '\n';
+            }
+            break;
+        case engine::InPlaceOutcome::BackupExists:
+            m_fail(inQuotes(step.backup) + " exists already; " + inQuotes(step.path) +
+                   " left unchanged");
+            break;
+        case engine::InPlaceOutcome::IsBackup:
+            m_fail(inQuotes(step.path) + " is a backup (.bak); it is not converted in place");
+            break;
+        case engine::InPlaceOutcome::NoConversion:
+            break;
+        }
+    }
+
+    bool failed(const engine::InPlaceStep& step, const FileError& error) override
+    {
+        m_fail(std::string(error.what()) + "; " + inQuotes(step.path) + " left unchanged");
+        if (!error.endsARun()) {
+            return true;
+        }
+        // A full disk, an exceeded quota or an I/O error would meet every further file.
+        stoppedWithLeft = step.filesAfter + 1;
+        return false;
+    }
+
+    std::size_t converted = 0;
+    std::optional<std::size_t> stoppedWithLeft; // the files left when a failure stopped the run
+
+private:
+    engine::Converter& m_converter;
+    TerminalHost& m_host;
+    bool m_verbose;
+    std::ostream& m_err;
+    std::function<std::optional<int>(const std::string&)> m_choose;
+    std::function<void(std::string_view)> m_fail;
+};
+
+} // namespace
+
+// Converts one argument of --in-place, a file or a directory; false when a failure stopped the
+// whole run (after reporting it).
+bool Runner::convertInPlaceArgument(const std::string& argument)
+{
+    // Shared by every file of the argument; with -f auto the conversion is set per file.
+    const auto converter = makeConverter(argument, m_request.conversionNumber);
+    m_host.endFile();
+    InPlaceWording wording(
+        *converter, m_host, m_request.verbose, m_err,
+        [this](const std::string& path) {
+            try {
+                return conversionForFile(path, "; left unchanged");
+            } catch (const FileError& error) {
+                fail(std::string(error.what()) + "; left unchanged");
+                return std::optional<int>();
+            }
+        },
+        [this](std::string_view message) { fail(message); });
+
+    const auto kind = engine::inPlaceKind(argument);
+    if (!kind) {
+        fail("cannot convert " + inQuotes(argument) + " in place: " + kind.error().reason());
+        return true;
+    }
+    switch (*kind) {
+    case engine::PathKind::SymbolicLink:
+        // The new file would replace the link and leave the file it points to as it was.
+        fail(inQuotes(argument) +
+             " is a symbolic link; give the file it points to; left unchanged");
+        return true;
+    case engine::PathKind::Other:
+        fail(inQuotes(argument) + " is neither a regular file nor a directory; left unchanged");
+        return true;
+    case engine::PathKind::RegularFile: {
+        engine::InPlaceStep step{argument, engine::backupName(argument),
+                                 engine::SizeOfFile(argument), 0};
+        if (step.backup == step.path) {
+            wording.finished(step, engine::InPlaceOutcome::IsBackup);
+            return true;
+        }
+        if (!wording.starting(step)) {
+            return true;
+        }
+        try {
+            wording.finished(step, engine::convertFileInPlace(*converter, argument));
+        } catch (const FileError& error) {
+            (void)wording.failed(step, error);
+        }
+        break;
+    }
+    case engine::PathKind::Directory:
+        try {
+            (void)engine::convertDirectoryInPlace(*converter, argument, wording);
+        } catch (const FileError& error) {
+            fail(error.what());
+        }
+        break;
+    }
+    if (wording.stoppedWithLeft) {
+        m_convertedBeforeStop += wording.converted;
+        m_leftAtStop = *wording.stoppedWithLeft;
+        return false;
+    }
+    m_convertedBeforeStop += wording.converted;
+    return true;
 }
 
 int Runner::convertInPlace()
 {
-    for (const std::string& argument : m_request.files) {
-        struct stat status
-        {
-        };
-        if (::lstat(argument.c_str(), &status) != 0) {
-            fail("cannot convert " + inQuotes(argument) + " in place: " + std::strerror(errno));
-            continue;
-        }
-        // A symbolic link to a directory is followed; a link to anything else is not converted
-        // (the rename would move the link and leave the file it points to as it was).
-        if (S_ISLNK(status.st_mode)) {
-            struct stat linked
-            {
-            };
-            if (::stat(argument.c_str(), &linked) != 0 || !S_ISDIR(linked.st_mode)) {
-                fail(inQuotes(argument) +
-                     " is a symbolic link; give the file it points to; left unchanged");
-                continue;
+    for (std::size_t i = 0; i < m_request.files.size(); ++i) {
+        if (!convertInPlaceArgument(m_request.files[i])) {
+            const std::size_t argumentsLeft = m_request.files.size() - i - 1;
+            std::string message = "stopped: " + filesText(m_convertedBeforeStop) + " converted, " +
+                                  filesText(m_leftAtStop) + " left unchanged";
+            if (argumentsLeft > 0) {
+                message += ", " + std::to_string(argumentsLeft) + " more " +
+                           (argumentsLeft == 1 ? "argument" : "arguments") + " not visited";
             }
-            status = linked;
+            fail(message);
+            break;
         }
-        if (S_ISREG(status.st_mode)) {
-            if (engine::backupName(argument) == argument) {
-                fail(inQuotes(argument) + " is a backup (.bak); it is not converted in place");
-            } else {
-                convertFileInPlace(argument);
-            }
-            continue;
-        }
-        if (!S_ISDIR(status.st_mode)) {
-            fail(inQuotes(argument) + " is neither a regular file nor a directory; left unchanged");
-            continue;
-        }
-        std::vector<engine::DirectoryEntry> entries;
+    }
+    return m_status;
+}
+
+int Runner::restore()
+{
+    const auto restoreFile = [this](engine::Converter& converter, const std::string& path,
+                                    bool named) {
         try {
-            entries = engine::listDirectory(argument);
+            switch (engine::restoreFromBackup(converter, path)) {
+            case engine::RestoreOutcome::Restored:
+                if (m_request.verbose) {
+                    m_err << "brindel-convert: restored " << inQuotes(path) << " from "
+                          << inQuotes(engine::backupName(path)) << '\n';
+                }
+                break;
+            case engine::RestoreOutcome::Edited:
+                fail(inQuotes(path) + " is not the conversion of " +
+                     inQuotes(engine::backupName(path)) + " (changed since?); both left alone");
+                break;
+            case engine::RestoreOutcome::NoBackup:
+                if (named) {
+                    fail("no backup " + inQuotes(engine::backupName(path)) + " of " +
+                         inQuotes(path) + "; left alone");
+                }
+                break;
+            case engine::RestoreOutcome::IsBackup:
+                if (named) {
+                    fail(inQuotes(path) + " is a backup (.bak); give the file it belongs to");
+                }
+                break;
+            }
+        } catch (const FileError& error) {
+            fail(std::string(error.what()) + "; " + inQuotes(path) + " left alone");
+        }
+    };
+    for (const std::string& argument : m_request.files) {
+        const auto converter = makeConverter(argument, m_request.conversionNumber);
+        m_host.endFile();
+        const auto kind = engine::inPlaceKind(argument);
+        if (!kind) {
+            fail("cannot restore " + inQuotes(argument) + ": " + kind.error().reason());
+            continue;
+        }
+        if (*kind == engine::PathKind::RegularFile) {
+            restoreFile(*converter, argument, true);
+            continue;
+        }
+        if (*kind != engine::PathKind::Directory) {
+            fail(inQuotes(argument) + " is neither a regular file nor a directory; left alone");
+            continue;
+        }
+        try {
+            for (const engine::DirectoryEntry& entry : engine::listDirectory(argument)) {
+                if (entry.kind == engine::EntryKind::RegularFile) {
+                    restoreFile(*converter, engine::joinPath(argument, entry.name), false);
+                }
+            }
         } catch (const FileError& error) {
             fail(error.what());
-            continue;
-        }
-        // Subdirectories, symbolic links, FIFOs, sockets and devices are skipped unopened, and
-        // so are the backups themselves.
-        for (const engine::DirectoryEntry& entry : entries) {
-            const std::string path = joinPath(argument, entry.name);
-            if (entry.kind == engine::EntryKind::RegularFile && engine::backupName(path) != path) {
-                convertFileInPlace(path);
-            }
         }
     }
     return m_status;
@@ -380,18 +512,19 @@ int Runner::convertInPlace()
 int Runner::detect()
 {
     for (const std::string& name : m_request.files) {
-        std::optional<std::vector<unsigned char>> sample;
+        std::vector<unsigned char> sample;
         try {
-            sample = detect::readSample(name);
+            auto read = detect::readSample(name);
+            if (!read) {
+                fail(read.error().what());
+                continue;
+            }
+            sample = std::move(*read);
         } catch (const FileError& error) {
             fail(error.what());
             continue;
         }
-        if (!sample) {
-            fail(openFailure(name));
-            continue;
-        }
-        const detect::Detection detection = detect::countMarkers(*sample);
+        const detect::Detection detection = detect::countMarkers(sample);
         std::string line = name;
         line += '\t';
         line += detection.winner ? engine::letterCode(*detection.winner) : "-";
@@ -467,6 +600,8 @@ int run(const std::vector<std::string>& arguments, ByteReader& in, ByteWriter& o
             return runner.detect();
         case Action::InPlace:
             return runner.convertInPlace();
+        case Action::Restore:
+            return runner.restore();
         case Action::Convert:
             return request.output ? runner.convertToOutputFile() : runner.convertToStandardOutput();
         }

@@ -50,7 +50,7 @@ std::size_t IstreamReader::readFull(std::span<unsigned char> buffer)
 {
     m_in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
     if (m_in.bad()) {
-        throw engine::FileError("read", "standard input", "stream failure");
+        throw engine::FileError(engine::FileOperation::Read, "standard input", "stream failure");
     }
     return static_cast<std::size_t>(m_in.gcount());
 }
@@ -60,14 +60,14 @@ void OstreamWriter::write(std::span<const unsigned char> bytes)
     m_out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
     if (!m_out) {
-        throw engine::FileError("write", kStandardOutput, "stream failure");
+        throw engine::FileError(engine::FileOperation::Write, kStandardOutput, "stream failure");
     }
 }
 
 void OstreamWriter::flush()
 {
     if (!m_out.flush()) {
-        throw engine::FileError("write", kStandardOutput, "stream failure");
+        throw engine::FileError(engine::FileOperation::Write, kStandardOutput, "stream failure");
     }
 }
 

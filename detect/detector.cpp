@@ -92,12 +92,12 @@ std::string statisticsText(const Detection& detection)
     return text;
 }
 
-std::optional<std::vector<unsigned char>> readSample(const std::string& path)
+engine::OrFileError<std::vector<unsigned char>> readSample(const std::string& path)
 {
     // Anything that is not a regular file counts as a file that cannot be opened.
-    std::optional<engine::File> file = engine::File::tryOpenRegular(path);
+    engine::OrFileError<engine::File> file = engine::File::tryOpenRegular(path);
     if (!file) {
-        return std::nullopt;
+        return file.error();
     }
     std::vector<unsigned char> sample(kSampleSize);
     sample.resize(file->read(sample)); // one read: only what it brings is examined

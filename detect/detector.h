@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/code_page.h"
+#include "engine/file_error.h"
 
 #include <array>
 #include <cstddef>
@@ -36,8 +37,9 @@ struct Detection
 // (UTF-8).
 [[nodiscard]] std::string statisticsText(const Detection& detection);
 
-// Reads the sample: up to kSampleSize bytes from the start of the file, in one read. nullopt
-// when the file cannot be opened; a failing read throws engine::FileError.
-[[nodiscard]] std::optional<std::vector<unsigned char>> readSample(const std::string& path);
+// Reads the sample: up to kSampleSize bytes from the start of the file, in one read. When the
+// file cannot be opened or is not a regular file, the result holds the reason instead; a
+// failing read throws engine::FileError.
+[[nodiscard]] engine::OrFileError<std::vector<unsigned char>> readSample(const std::string& path);
 
 } // namespace brindel::detect

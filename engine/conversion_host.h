@@ -21,7 +21,8 @@ struct DbaseChoices
     bool clearIndex = false; // "zruš index": header byte 28 := 0
 };
 
-// What the engine needs of the window that runs it. The Qt main window implements it; tests
+// What a conversion reports to the window that runs it: its status, its progress, and the
+// pauses in which the window handles pending events. The Qt main window implements it; tests
 // and the command-line tool implement it with plain objects. All strings are UTF-8.
 class ConversionHost
 {
@@ -38,12 +39,6 @@ public:
     virtual void setApplicationTitle(std::string_view title) = 0;
     // Lets the window handle pending events between blocks.
     virtual void processMessages() = 0;
-    // The dBase header choices, read once before the first block of a run.
-    [[nodiscard]] virtual DbaseChoices dbaseChoices() const = 0;
-    // A modal information box with one OK button.
-    virtual void showInformation(std::string_view text) = 0;
-    // Closes the main window, which ends the program.
-    virtual void closeMainWindow() = 0;
 };
 
 } // namespace brindel::engine

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/converter.h"
 
+#include "engine/ascii.h"
 #include "engine/catalogue.h"
+#include "engine/code_page.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,21 +20,6 @@ constexpr std::size_t kHeaderLengthOffset = 8;
 constexpr std::int64_t kIndexFlagOffset = 28;
 constexpr std::int64_t kLanguageDriverOffset = 29;
 
-unsigned char languageDriverByte(DbaseMark mark) noexcept
-{
-    switch (mark) {
-    case DbaseMark::Windows1250:
-        return 0x57;
-    case DbaseMark::Latin2:
-        return 0x1F;
-    case DbaseMark::Kamenicky:
-        return 0x20;
-    case DbaseMark::Keep:
-        break;
-    }
-    return 0;
-}
-
 } // namespace
 
 Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchBlocks * kBlockSize)
@@ -41,7 +28,7 @@ Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchB
 
 bool Converter::isPairOpen() const noexcept
 {
-    return m_sourceFile.isOpen() && m_targetFile.isOpen();
+    return m_sourceFile.isOpen() && (m_targetFile.isOpen() || m_compareFile.isOpen());
 }
 
 void Converter::ShowStatus(std::string_view text)
@@ -50,47 +37,84 @@ void Converter::ShowStatus(std::string_view text)
     m_host.processMessages();
 }
 
-bool Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName)
+PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName)
+{
+    return OpenFilePair(sourceName, targetName, m_replaceOptions);
+}
+
+PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName,
+                                    const ReplaceOptions& options)
 {
     // No conversion selected: nothing would be written, so no target is created either.
     if (findConversion(m_conversionNumber) == nullptr) {
-        return false;
+        return PairOpening::NoConversion;
     }
     m_sourceName = sourceName;
     m_targetName = targetName;
     // A pair left open by an abandoned run is closed before anything is opened anew.
-    m_sourceFile = File();
-    m_targetFile = File();
+    abandonPair();
 
-    const auto refuseSameFile = [this] {
-        m_host.showInformation(kSameNameMessage);
-        m_host.closeMainWindow();
-        return false;
-    };
     // Linux keeps no writer out of a file open for reading, so one file under two names (a
-    // hard link, a symbolic link, "./a" and "a") must be recognised here, or truncating the
-    // target would wipe the source.
-    if (sourceName == targetName || sameFile(sourceName, targetName)) {
-        return refuseSameFile();
+    // hard link, a symbolic link, "./a" and "a") must be recognised here, or writing through
+    // the target would wipe the source.
+    if (!options.atomicOnly && (sourceName == targetName || sameFile(sourceName, targetName))) {
+        return PairOpening::SameFile;
     }
     m_sourceFile = File::openForReading(sourceName);
-    // The target is opened without truncating and compared with the open source before it is
-    // emptied: this also catches a name that came to point at the source after the check above.
-    File target = File::openForWriting(targetName);
-    if (sameFile(m_sourceFile, target)) {
-        target = File();
-        m_sourceFile = File();
-        return refuseSameFile();
+    ReplacementFile target = ReplacementFile::create(targetName, options);
+    // A target written through is compared with the open source before it is emptied: this
+    // also catches a name that came to point at the source after the check above.
+    if (!target.isAtomic()) {
+        if (sameFile(m_sourceFile, target.file())) {
+            target.discard();
+            m_sourceFile = File();
+            return PairOpening::SameFile;
+        }
+        target.file().truncate();
     }
-    target.truncate();
     m_targetFile = std::move(target);
-    return true;
+    return PairOpening::Opened;
 }
 
 void Converter::CloseFilePair()
 {
     m_sourceFile.close();
-    m_targetFile.close();
+    m_targetFile.commit();
+}
+
+void Converter::abandonPair() noexcept
+{
+    m_sourceFile = File();
+    m_targetFile.discard();
+}
+
+PairOpening Converter::convertPair(const std::string& sourceName, const std::string& targetName)
+{
+    return convertPair(sourceName, targetName, m_replaceOptions);
+}
+
+PairOpening Converter::convertPair(const std::string& sourceName, const std::string& targetName,
+                                   const ReplaceOptions& options)
+{
+    // Abandons the pair on every way out but the last line.
+    struct Guard
+    {
+        Converter& converter;
+        bool done = false;
+        ~Guard()
+        {
+            if (!done) {
+                converter.abandonPair();
+            }
+        }
+    } guard{*this};
+    const PairOpening opening = OpenFilePair(sourceName, targetName, options);
+    if (opening == PairOpening::Opened) {
+        RunConversion();
+        CloseFilePair();
+    }
+    guard.done = true;
+    return opening;
 }
 
 void Converter::RunConversion()
@@ -124,9 +148,52 @@ void Converter::RunConversion()
     }
 }
 
+bool Converter::targetMatches(const std::string& sourceName, const std::string& targetName)
+{
+    if (findConversion(m_conversionNumber) == nullptr) {
+        return false;
+    }
+    abandonPair();
+    m_sourceName = sourceName;
+    m_targetName = targetName;
+    struct Guard
+    {
+        Converter& converter;
+        ~Guard()
+        {
+            converter.m_sourceFile = File();
+            converter.m_compareFile = File();
+        }
+    } guard{*this};
+    m_sourceFile = File::openForReading(sourceName);
+    m_compareFile = File::openForReading(targetName);
+    m_matches = true;
+    RunConversion();
+    if (m_matches) {
+        std::array<unsigned char, 1> more{};
+        m_matches = m_compareFile.read(more) == 0; // the target holds nothing beyond
+    }
+    return m_matches;
+}
+
+void Converter::writeTarget(std::span<const unsigned char> bytes)
+{
+    if (!m_compareFile.isOpen()) {
+        m_targetFile.file().write(bytes);
+        return;
+    }
+    if (!m_matches) {
+        return;
+    }
+    m_compareBuffer.resize(bytes.size());
+    const std::size_t count = m_compareFile.readFull(m_compareBuffer);
+    m_matches =
+        count == bytes.size() && std::equal(bytes.begin(), bytes.end(), m_compareBuffer.begin());
+}
+
 void Converter::copyDbaseHeader()
 {
-    const DbaseChoices choices = m_host.dbaseChoices();
+    const DbaseChoices choices = m_dbaseChoices;
 
     // The length bytes the source lacks count as 0.
     std::array<unsigned char, kHeaderLengthOffset + 2> start{};
@@ -149,12 +216,12 @@ void Converter::copyDbaseHeader()
         };
         if (choices.mark != DbaseMark::Keep && holds(kLanguageDriverOffset)) {
             m_blockBuffer[static_cast<std::size_t>(kLanguageDriverOffset - offset)] =
-                languageDriverByte(choices.mark);
+                dbaseMarkByte(choices.mark);
         }
         if (choices.clearIndex && holds(kIndexFlagOffset)) {
             m_blockBuffer[static_cast<std::size_t>(kIndexFlagOffset - offset)] = 0;
         }
-        m_targetFile.write(std::span(m_blockBuffer).first(count));
+        writeTarget(std::span(m_blockBuffer).first(count));
         offset += static_cast<std::int64_t>(count);
         if (count < wanted) {
             break; // the source ends inside its header
@@ -170,7 +237,7 @@ void Converter::convertBlocks(BlockConverter& converter)
     convertBatches(
         converter, m_blockBuffer, m_outputBuffer,
         [this](std::span<unsigned char> batch) { return m_sourceFile.readFull(batch); },
-        [this](std::span<const unsigned char> bytes) { m_targetFile.write(bytes); },
+        [this](std::span<const unsigned char> bytes) { writeTarget(bytes); },
         [this](std::size_t written) { ReportProgress(static_cast<std::int64_t>(written)); });
 }
 
@@ -214,12 +281,7 @@ bool isDbaseName(std::string_view targetName) noexcept
     if (dot == std::string_view::npos) {
         return false;
     }
-    const std::string_view extension = component.substr(dot);
-    constexpr std::string_view kDbase = ".DBF";
-    return std::equal(
-        extension.begin(), extension.end(), kDbase.begin(), kDbase.end(), [](char c, char upper) {
-            return (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) == upper;
-        });
+    return equalIgnoringAsciiCase(component.substr(dot), ".DBF");
 }
 
 std::int64_t progressPercent(std::int64_t processed, std::int64_t total) noexcept

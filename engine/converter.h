@@ -7,6 +7,7 @@
 #include "engine/char_tables.h"
 #include "engine/conversion_host.h"
 #include "engine/file.h"
+#include "engine/replace_file.h"
 
 #include <array>
 #include <cstdint>
@@ -24,12 +25,22 @@ inline constexpr std::string_view kWorkingStatus = "Pracuji, cekej...";
 // Appended to the progress percentage in the application title ("37% převádění").
 inline constexpr std::string_view kProgressTitleSuffix = "% převádění";
 
+// What opening a pair came to.
+enum class PairOpening
+{
+    Opened,
+    NoConversion, // no conversion selected: nothing opened or created
+    SameFile,     // source and target are one file: nothing opened or created
+};
+
 // The one conversion that can run at a time: the file pair, the block buffer, the counters and
 // the selected ConversionNumber. Reports to the window only through its ConversionHost.
 //
-// Calling order: set the ConversionNumber, then OpenFilePair; only when that returns true,
-// RunConversion and CloseFilePair. I/O failures throw FileError and leave the pair open until
-// the next OpenFilePair or the converter's end.
+// convertPair opens, runs and closes a pair in one call. The steps are also there one by one:
+// set the ConversionNumber, then OpenFilePair; only when that opened the pair, RunConversion
+// and CloseFilePair. I/O failures throw FileError; the target's name keeps its old content (see
+// ReplacementFile), and a pair left open by a failure is abandoned by the next OpenFilePair,
+// by abandonPair or by the converter's end, which removes the new file.
 class Converter
 {
 public:
@@ -37,25 +48,50 @@ public:
 
     void setConversionNumber(int number) noexcept { m_conversionNumber = number; }
     [[nodiscard]] int conversionNumber() const noexcept { return m_conversionNumber; }
+    // The dBase header choices, read by the pairs opened from now on.
+    void setDbaseChoices(DbaseChoices choices) noexcept { m_dbaseChoices = choices; }
+    // How targets are written (flushed or not), for the pairs opened from now on.
+    void setReplaceOptions(ReplaceOptions options) { m_replaceOptions = std::move(options); }
+    [[nodiscard]] const ReplaceOptions& replaceOptions() const noexcept { return m_replaceOptions; }
 
     // Puts `text` into the status line and lets the window process pending messages.
     void ShowStatus(std::string_view text);
 
-    // Opens the pair. Returns false without touching any file when no conversion is selected
-    // (ConversionNumber outside 1-39). When the names are equal, or name one file (same device
-    // and inode), shows kSameNameMessage, closes the main window and returns false; nothing is
-    // created or truncated. Otherwise opens the source for reading, then creates or truncates
-    // the target, and returns true; a failure throws FileError (a source that cannot be opened
-    // leaves the target untouched).
-    [[nodiscard]] bool OpenFilePair(const std::string& sourceName, const std::string& targetName);
-    // Closes the source, then the target.
+    // Opens the pair. NoConversion without touching any file when no conversion is selected
+    // (ConversionNumber outside 1-39). SameFile when the names are equal or name one file (same
+    // device and inode); nothing is created or truncated, and the caller shows kSameNameMessage.
+    // Otherwise opens the source for reading, then the target's replacement (a new file that
+    // takes the target's name at CloseFilePair), and returns Opened; a failure throws FileError
+    // (a source that cannot be opened leaves the target untouched).
+    //
+    // With `options.atomicOnly` (the in-place conversion, whose source is a second name of its
+    // target) the target is always replaced by a new file and never refused as the source.
+    [[nodiscard]] PairOpening OpenFilePair(const std::string& sourceName,
+                                           const std::string& targetName);
+    [[nodiscard]] PairOpening OpenFilePair(const std::string& sourceName,
+                                           const std::string& targetName,
+                                           const ReplaceOptions& options);
+    // Closes the source, then puts the target's new content under its name.
     void CloseFilePair();
+    // Closes an open pair without keeping the new target (after a failure). Never fails.
+    void abandonPair() noexcept;
+    // OpenFilePair, RunConversion and CloseFilePair; when any of them fails, the pair is
+    // abandoned before the error goes on.
+    [[nodiscard]] PairOpening convertPair(const std::string& sourceName,
+                                          const std::string& targetName);
+    [[nodiscard]] PairOpening convertPair(const std::string& sourceName,
+                                          const std::string& targetName,
+                                          const ReplaceOptions& options);
 
     // Runs the selected conversion over the open pair: status "Pracuji, cekej...", progress 0,
     // the dBase header rule for a ".DBF" target, then the block loop with ReportProgress after
     // every block. The dBase header is copied unconverted however long it is; length bytes the
     // source lacks count as 0. Throws std::logic_error when the pair is not open.
     void RunConversion();
+    // True when `targetName` holds exactly what converting `sourceName` with the selected
+    // conversion gives (the dBase header rule included); nothing is written. False when no
+    // conversion is selected. Reports its progress as a run does; a failure throws FileError.
+    [[nodiscard]] bool targetMatches(const std::string& sourceName, const std::string& targetName);
     // The progress step after a block that wrote `written` bytes.
     void ReportProgress(std::int64_t written);
 
@@ -68,6 +104,8 @@ public:
 
 private:
     void copyDbaseHeader();
+    // Writes to the target, or compares with it while targetMatches runs.
+    void writeTarget(std::span<const unsigned char> bytes);
     void convertBlocks(BlockConverter& converter);
     void RemapBlocks(const CharTable& from, const CharTable& to);
     void DecodeUtf8(const CharTable& to);
@@ -77,7 +115,11 @@ private:
     std::string m_sourceName;
     std::string m_targetName;
     File m_sourceFile;
-    File m_targetFile;
+    ReplacementFile m_targetFile;
+    // The file targetMatches compares the output with, and whether all of it matched so far.
+    File m_compareFile;
+    bool m_matches = true;
+    std::vector<unsigned char> m_compareBuffer;
     // kBatchBlocks blocks, read and written together (see convertBlocks), and the converted
     // output of a batch for the UTF-8 routines, which cannot convert in place. Allocated once
     // per converter, never per block.
@@ -87,6 +129,8 @@ private:
     std::int64_t m_totalBytes = 0;
     std::int64_t m_headerLength = 0;
     int m_conversionNumber = 0;
+    DbaseChoices m_dbaseChoices;
+    ReplaceOptions m_replaceOptions;
 };
 
 // True when the extension of `targetName` (from the last dot of its last path component) is

@@ -3,6 +3,7 @@
 #include "engine/file.h"
 
 #include "engine/file_error.h"
+#include "engine/file_faults.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,32 +49,38 @@ File File::openForReading(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        throw FileError::fromErrno("open", path);
+        throw FileError::fromErrno(FileOperation::Open, path);
     }
     File file(fd, path, true);
     // Linux opens a directory for reading; refuse it here rather than fail at the first read,
     // after the target has already been created.
     struct stat status{};
     if (::fstat(fd, &status) != 0) {
-        throw FileError::fromErrno("open", path);
+        throw FileError::fromErrno(FileOperation::Open, path);
     }
     if (S_ISDIR(status.st_mode)) {
-        throw FileError("open", path, std::system_category().message(EISDIR));
+        throw FileError::fromCode(FileOperation::Open, path, EISDIR);
     }
     return file;
 }
 
-std::optional<File> File::tryOpenRegular(const std::string& path)
+OrFileError<File> File::tryOpenRegular(const std::string& path)
 {
     // O_NONBLOCK changes nothing for a regular file; for a FIFO it keeps the open from waiting.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return std::nullopt;
+        return FileError::fromErrno(FileOperation::Open, path);
     }
     File file(fd, path, true);
     struct stat status{};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
+    if (::fstat(fd, &status) != 0) {
+        return FileError::fromErrno(FileOperation::Open, path);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return FileError::fromCode(FileOperation::Open, path, EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileError(FileOperation::Open, path, "not a regular file");
     }
     return file;
 }
@@ -82,9 +89,14 @@ File File::openForWriting(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        throw FileError::fromErrno("create", path);
+        throw FileError::fromErrno(FileOperation::Create, path);
     }
     return File(fd, path, true);
+}
+
+File File::adopt(int fd, std::string path)
+{
+    return File(fd, std::move(path), true);
 }
 
 File File::borrow(int fd, std::string name)
@@ -96,7 +108,7 @@ std::int64_t File::size() const
 {
     struct stat status{};
     if (::fstat(m_fd, &status) != 0) {
-        throw FileError::fromErrno("size", m_path);
+        throw FileError::fromErrno(FileOperation::Size, m_path);
     }
     // A pipe or a device has no size to measure against.
     return S_ISREG(status.st_mode) ? static_cast<std::int64_t>(status.st_size) : 0;
@@ -104,13 +116,16 @@ std::int64_t File::size() const
 
 std::size_t File::read(std::span<unsigned char> buffer)
 {
+    if (const int error = faultAt(FaultPoint::Read)) {
+        throw FileError::fromCode(FileOperation::Read, m_path, error);
+    }
     for (;;) {
         const ssize_t count = ::read(m_fd, buffer.data(), buffer.size());
         if (count >= 0) {
             return static_cast<std::size_t>(count);
         }
         if (errno != EINTR) {
-            throw FileError::fromErrno("read", m_path);
+            throw FileError::fromErrno(FileOperation::Read, m_path);
         }
     }
 }
@@ -130,6 +145,9 @@ std::size_t File::readFull(std::span<unsigned char> buffer)
 
 std::size_t File::write(std::span<const unsigned char> bytes)
 {
+    if (const int error = faultAt(FaultPoint::Write)) {
+        throw FileError::fromCode(FileOperation::Write, m_path, error);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t count = ::write(m_fd, bytes.data() + done, bytes.size() - done);
@@ -137,11 +155,11 @@ std::size_t File::write(std::span<const unsigned char> bytes)
             if (errno == EINTR) {
                 continue;
             }
-            throw FileError::fromErrno("write", m_path);
+            throw FileError::fromErrno(FileOperation::Write, m_path);
         }
         if (count == 0) {
             // write(2) gives 0 for a non-empty request only when nothing more fits.
-            throw FileError("write", m_path, std::system_category().message(ENOSPC));
+            throw FileError::fromCode(FileOperation::Write, m_path, ENOSPC);
         }
         done += static_cast<std::size_t>(count);
     }
@@ -151,7 +169,7 @@ std::size_t File::write(std::span<const unsigned char> bytes)
 void File::seek(std::int64_t offset)
 {
     if (::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
-        throw FileError::fromErrno("seek", m_path);
+        throw FileError::fromErrno(FileOperation::Seek, m_path);
     }
 }
 
@@ -159,7 +177,7 @@ void File::truncate()
 {
     struct stat status{};
     if (::fstat(m_fd, &status) != 0) {
-        throw FileError::fromErrno("truncate", m_path);
+        throw FileError::fromErrno(FileOperation::Truncate, m_path);
     }
     // Pipes and devices are left alone, as O_TRUNC leaves them. An empty file needs nothing:
     // truncating it anyway would make ext4 flush the whole new content to disk when the file is
@@ -169,7 +187,7 @@ void File::truncate()
         return;
     }
     if (::ftruncate(m_fd, 0) != 0) {
-        throw FileError::fromErrno("truncate", m_path);
+        throw FileError::fromErrno(FileOperation::Truncate, m_path);
     }
 }
 
@@ -180,7 +198,7 @@ void File::close()
     }
     const int fd = std::exchange(m_fd, -1);
     if (m_owned && ::close(fd) != 0) {
-        throw FileError::fromErrno("close", m_path);
+        throw FileError::fromErrno(FileOperation::Close, m_path);
     }
 }
 
@@ -206,12 +224,19 @@ bool sameFile(const File& a, const File& b) noexcept
 
 std::int64_t SizeOfFile(const std::string& name) noexcept
 {
-    // stat, not open: opening a FIFO would block until a writer came.
+    // stat first: only a regular file is opened (opening a device can act on it, and a FIFO
+    // would block), and it is opened only to learn whether it can be read.
     struct stat status{};
     if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return 0;
     }
-    return static_cast<std::int64_t>(status.st_size);
+    const OrFileError<File> file = File::tryOpenRegular(name);
+    if (!file) {
+        return 0;
+    }
+    struct stat opened{};
+    return ::fstat(file->descriptor(), &opened) == 0 ? static_cast<std::int64_t>(opened.st_size)
+                                                     : 0;
 }
 
 } // namespace brindel::engine

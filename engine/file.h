@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/file_error.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -26,11 +27,14 @@ public:
     // not at the first read.
     [[nodiscard]] static File openForReading(const std::string& path);
     // Opens a regular file for reading, never waiting (a FIFO without a writer would block an
-    // ordinary open); nullopt when the file cannot be opened or is not a regular file.
-    [[nodiscard]] static std::optional<File> tryOpenRegular(const std::string& path);
+    // ordinary open). When the file cannot be opened or is not a regular file, the result holds
+    // the error that says why, without throwing.
+    [[nodiscard]] static OrFileError<File> tryOpenRegular(const std::string& path);
     // Opens a file for writing, creating it when missing, without truncating it yet: the caller
     // may check what it opened before truncate() (see OpenFilePair's same-file check).
     [[nodiscard]] static File openForWriting(const std::string& path);
+    // Takes over an open descriptor; the file closes it.
+    [[nodiscard]] static File adopt(int fd, std::string path);
     // Wraps a descriptor the caller owns (standard input or output); it is not closed.
     [[nodiscard]] static File borrow(int fd, std::string name);
 
@@ -67,9 +71,9 @@ private:
 // True when two open files are one file (same device and inode).
 [[nodiscard]] bool sameFile(const File& a, const File& b) noexcept;
 
-// The size in bytes of a regular file, measured without opening it; 0 for a missing file and
-// for anything that is not a regular file (a directory, a FIFO, a socket, a device). Never
-// fails.
+// The size in bytes of a regular file that can be opened for reading; 0 for a missing or
+// unreadable file and for anything that is not a regular file (a directory, a FIFO, a socket,
+// a device), which is never opened. Never fails.
 [[nodiscard]] std::int64_t SizeOfFile(const std::string& name) noexcept;
 
 } // namespace brindel::engine

@@ -3,6 +3,7 @@
 #include "engine/in_place.h"
 
 #include "engine/file_error.h"
+#include "engine/file_faults.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,10 +39,10 @@ bool linkAndUnlink(const std::string& from, const std::string& to)
         if (errno == EEXIST) {
             return false;
         }
-        throw FileError::fromErrno("rename", from);
+        throw FileError::fromErrno(FileOperation::Rename, from);
     }
     if (::unlink(from.c_str()) != 0) {
-        const FileError error = FileError::fromErrno("rename", from);
+        const FileError error = FileError::fromErrno(FileOperation::Rename, from);
         // Leave the file under its old name only, as before the call.
         ::unlink(to.c_str());
         throw error;
@@ -54,10 +55,14 @@ bool linkAndUnlink(const std::string& from, const std::string& to)
 bool renameNoReplace(const std::string& from, const std::string& to)
 {
     // rename(2) would silently replace an existing file of the new name (a user's own backup).
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
+    int error = faultAt(FaultPoint::RenameNoReplace);
+    if (error == 0) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        error = errno;
     }
-    switch (errno) {
+    switch (error) {
     case EEXIST:
         return false;
     case EINVAL: // the file system does not support RENAME_NOREPLACE
@@ -65,15 +70,25 @@ bool renameNoReplace(const std::string& from, const std::string& to)
     case ENOTSUP:
         return linkAndUnlink(from, to);
     default:
-        throw FileError::fromErrno("rename", from);
+        throw FileError::fromCode(FileOperation::Rename, from, error);
     }
+}
+
+std::string joinPath(std::string_view directory, std::string_view name)
+{
+    std::string path(directory);
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
 }
 
 std::vector<DirectoryEntry> listDirectory(const std::string& directory)
 {
     DIR* const stream = ::opendir(directory.c_str());
     if (stream == nullptr) {
-        throw FileError::fromErrno("list", directory);
+        throw FileError::fromErrno(FileOperation::List, directory);
     }
     std::vector<DirectoryEntry> entries;
     for (;;) {
@@ -81,7 +96,7 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory)
         const dirent* const entry = ::readdir(stream);
         if (entry == nullptr) {
             if (errno != 0) {
-                const FileError error = FileError::fromErrno("list", directory);
+                const FileError error = FileError::fromErrno(FileOperation::List, directory);
                 ::closedir(stream);
                 throw error;
             }

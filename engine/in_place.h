@@ -19,6 +19,10 @@ namespace brindel::engine {
 // exists already (nothing changed); throws FileError for any other failure.
 [[nodiscard]] bool renameNoReplace(const std::string& from, const std::string& to);
 
+// A file's path inside a directory: `directory` and `name` with one '/' between them ("" and
+// "a" give "a"; "d/" and "a" give "d/a").
+[[nodiscard]] std::string joinPath(std::string_view directory, std::string_view name);
+
 enum class EntryKind
 {
     RegularFile,

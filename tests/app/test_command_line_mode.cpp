@@ -7,20 +7,27 @@
 #include "engine/converter.h"
 #include "support/qt_controls.h"
 #include "support/qt_main_window.h"
+#include "engine/file_faults.h"
+#include "support/file_state.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using brindel::test::Box;
 using brindel::test::BoxKind;
@@ -126,6 +133,10 @@ private slots:
     void equalNames_showMessageAndEndWithoutTouchingFiles();
     void missingTargetDirectory_errorBoxWindowStaysNoRetry();
     void missingSource_laterActivationTestsAgain();
+    void unreadableSource_countsAsEmpty();
+    void clicksDuringTheRun_areIgnored();
+    void failingRun_keepsTheExistingTarget();
+    void program_nonUtf8TargetName_isWrittenUnderItsBytes();
 };
 
 void TestCommandLineMode::cleanup()
@@ -404,6 +415,100 @@ void TestCommandLineMode::missingSource_laterActivationTestsAgain()
     QTRY_VERIFY(!window.isVisible());
     QCOMPARE(readFile(target), kWindows1250);
     QVERIFY(fixture.dialogs.boxes().empty());
+}
+
+void TestCommandLineMode::unreadableSource_countsAsEmpty()
+{
+    TempDir dir;
+    const QString source = pathIn(dir, "source.txt");
+    const QString target = pathIn(dir, "target.txt");
+    writeFile(source, kLatin2);
+    // The other user reaches the source but may not read it.
+    QCOMPARE(::chmod(dir.path().c_str(), 0777), 0);
+    QCOMPARE(::chmod(source.toUtf8().constData(), 0600), 0);
+    const auto status = brindel::test::runAsUnprivileged([&] {
+        // As the unprivileged user the source cannot be read: the window stays, silent.
+        MainWindowFixture fixture({source, target, QStringLiteral("LW")});
+        fixture.window.FormActivate();
+        const bool stayed = !QFileInfo::exists(target) && fixture.dialogs.boxes().empty();
+        return stayed ? 0 : 1;
+    });
+    if (!status)
+        QSKIP("needs root to run the window as an unprivileged user");
+    QCOMPARE(*status, 0);
+}
+
+void TestCommandLineMode::clicksDuringTheRun_areIgnored()
+{
+    TempDir dir;
+    const QString source = pathIn(dir, "source.txt");
+    const QString target = pathIn(dir, "target.txt");
+    QByteArray big;
+    for (int i = 0; i < 2000; ++i)
+        big += kLatin2;
+    writeFile(source, big);
+    MainWindowFixture fixture({source, target, QStringLiteral("LW")});
+    TForm1& window = fixture.window;
+    auto* directoryMode = brindel::test::control<QRadioButton>(window, "RadioButton18");
+    QVERIFY(!directoryMode->isChecked());
+    int clicks = 0;
+    connect(window.ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && value < 100) {
+            ++clicks;
+            QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+            brindel::test::clickIndicator(*directoryMode);
+        }
+    });
+
+    window.show();
+
+    QTRY_VERIFY(!window.isVisible());
+    QVERIFY(clicks > 0);
+    QByteArray expected;
+    for (int i = 0; i < 2000; ++i)
+        expected += kWindows1250;
+    QCOMPARE(readFile(target), expected);
+    QVERIFY(!directoryMode->isChecked());
+    QVERIFY(fixture.dialogs.boxes().empty());
+}
+
+void TestCommandLineMode::failingRun_keepsTheExistingTarget()
+{
+    TempDir dir;
+    const QString source = pathIn(dir, "source.txt");
+    const QString target = pathIn(dir, "target.txt");
+    writeFile(source, kLatin2);
+    writeFile(target, "old target");
+    MainWindowFixture fixture({source, target, QStringLiteral("LW")});
+    brindel::engine::injectFault(brindel::engine::FaultPoint::Write, 1, ENOSPC);
+
+    fixture.window.show();
+
+    QTRY_COMPARE(fixture.dialogs.boxes().size(), std::size_t{1});
+    brindel::engine::clearFaults();
+    QVERIFY2(fixture.dialogs.boxes().front().text.contains(QStringLiteral("No space left")),
+             qPrintable(fixture.dialogs.boxes().front().text));
+    QCOMPARE(readFile(target), QByteArray("old target"));
+    QCOMPARE(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QVERIFY(!fixture.window.converter().isPairOpen());
+    fixture.window.close();
+}
+
+void TestCommandLineMode::program_nonUtf8TargetName_isWrittenUnderItsBytes()
+{
+    TempDir dir;
+    writeFile(pathIn(dir, "source.txt"), kLatin2);
+    // The shell passes the byte 0xFF itself; QProcess would pass text.
+    const std::string command = "cd '" + dir.path().string() + "' && QT_QPA_PLATFORM=offscreen '" +
+                                BRINDEL_APP_BINARY + "' source.txt \"$(printf 't\\377.txt')\" LW";
+    QCOMPARE(std::system(command.c_str()), 0);
+    const std::string written = dir.file("t\xff.txt");
+    QVERIFY2(std::filesystem::exists(written), "no file under the name's own bytes");
+    QVERIFY(!std::filesystem::exists(dir.file("t\xef\xbf\xbd.txt")));
+    QCOMPARE(readFile(QString::fromStdString(dir.file("source.txt"))), kLatin2);
+    const auto bytes = brindel::test::readBytes(written);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+             kWindows1250);
 }
 
 QTEST_MAIN(TestCommandLineMode)

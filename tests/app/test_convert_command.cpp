@@ -7,6 +7,8 @@
 #include "engine/char_tables.h"
 #include "support/qt_controls.h"
 #include "support/qt_main_window.h"
+#include "engine/file_faults.h"
+#include "support/file_state.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +130,9 @@ private slots:
     void directoryMode_overallShares_data();
     void directoryMode_overallShares();
     void directoryMode_errorMidway_keepsDoneFilesAndReports();
+    void faultAtAnyPoint_leavesEveryFileAsItWas_data();
+    void faultAtAnyPoint_leavesEveryFileAsItWas();
+    void directoryMode_keepsModesAndTheStaleLinkRule();
 
     void undefinedCombination_changesNoFile_data();
     void undefinedCombination_changesNoFile();
@@ -487,6 +493,101 @@ void TestConvertCommand::directoryMode_errorMidway_keepsDoneFilesAndReports()
     const Box& box = m_fixture->dialogs.boxes().front();
     QCOMPARE(box.kind, BoxKind::UnhandledError);
     QVERIFY2(box.text.contains(QString::fromStdString(vanished)), qPrintable(box.text));
+}
+
+void TestConvertCommand::faultAtAnyPoint_leavesEveryFileAsItWas_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    const std::pair<const char*, const char*> modes[] = {{"RadioButton16", "RadioButton19"},
+                                                         {"RadioButton18", "RadioButton21"}};
+    for (const auto& [input, output] : modes) {
+        const QString mode = QString::fromLatin1(input) == QLatin1String("RadioButton16")
+                                 ? QStringLiteral("file mode")
+                                 : QStringLiteral("directory mode");
+        QTest::addRow("%s, read", qPrintable(mode))
+            << input << output << int(brindel::engine::FaultPoint::Read) << EIO
+            << QStringLiteral("cannot read");
+        QTest::addRow("%s, write", qPrintable(mode))
+            << input << output << int(brindel::engine::FaultPoint::Write) << ENOSPC
+            << QStringLiteral("cannot write");
+        QTest::addRow("%s, final rename", qPrintable(mode))
+            << input << output << int(brindel::engine::FaultPoint::Commit) << EIO
+            << QStringLiteral("cannot rename");
+    }
+}
+
+// The failure reaches the error box, and every name holds what it held: no backup, no
+// temporary file, no half-written target.
+void TestConvertCommand::faultAtAnyPoint_leavesEveryFileAsItWas()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(int, point);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    const auto& dir = m_dir->path();
+    const Bytes kamenicky = encode(kPangram, brindel::engine::kCharTableK);
+    writeBytes(dir / "a.txt", kamenicky);
+    writeBytes(dir / "b.txt", kamenicky);
+    writeBytes(dir / "target.txt", Bytes{'o', 'l', 'd'});
+    const auto before = brindel::test::directoryState(dir);
+    auto& window = m_fixture->window;
+    setMode(qPrintable(input), qPrintable(output));
+    selectSource("RadioButton4");
+    selectTarget("RadioButton8");
+    if (input == QLatin1String("RadioButton18")) {
+        window.Edit1->setText(QString::fromStdString(dir.string()) + QLatin1Char('/'));
+    } else {
+        window.Edit1->setText(QString::fromStdString(m_dir->file("a.txt")));
+        window.Edit2->setText(QString::fromStdString(m_dir->file("target.txt")));
+    }
+    brindel::engine::injectFault(static_cast<brindel::engine::FaultPoint>(point), 1, error);
+
+    pressConvert();
+    brindel::engine::clearFaults();
+
+    QCOMPARE(m_fixture->dialogs.boxes().size(), std::size_t{1});
+    const Box& box = m_fixture->dialogs.boxes().front();
+    QCOMPARE(box.kind, BoxKind::UnhandledError);
+    QVERIFY2(box.text.contains(message), qPrintable(box.text));
+    QVERIFY(brindel::test::directoryState(dir) == before);
+    QVERIFY(!window.converter().isPairOpen());
+}
+
+// The directory mode keeps each file's mode, and converts a file whose backup is a second
+// name of itself (left by a run that was killed).
+void TestConvertCommand::directoryMode_keepsModesAndTheStaleLinkRule()
+{
+    const auto& dir = m_dir->path();
+    const Bytes kamenicky = encode(kPangram, brindel::engine::kCharTableK);
+    writeBytes(dir / "private.txt", kamenicky);
+    writeBytes(dir / "script.sh", kamenicky);
+    QCOMPARE(::chmod((dir / "private.txt").c_str(), 0600), 0);
+    QCOMPARE(::chmod((dir / "script.sh").c_str(), 0755), 0);
+    std::filesystem::create_hard_link(dir / "script.sh", dir / "script.bak");
+    auto& window = m_fixture->window;
+    setMode("RadioButton18", "RadioButton21");
+    selectSource("RadioButton4");
+    selectTarget("RadioButton8");
+    window.Edit1->setText(QString::fromStdString(dir.string()) + QLatin1Char('/'));
+
+    pressConvert();
+
+    QVERIFY(m_fixture->dialogs.boxes().empty());
+    const Bytes windows = encode(kPangram, brindel::engine::kCharTableW);
+    for (const auto& [name, mode] : {std::pair{"private", 0600u}, std::pair{"script", 0755u}}) {
+        const std::string file = (dir / name).string() + (mode == 0600u ? ".txt" : ".sh");
+        struct stat status{};
+        QCOMPARE(::stat(file.c_str(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode);
+        QCOMPARE(readBytes(file), windows);
+        QCOMPARE(readBytes((dir / name).string() + ".bak"), kamenicky);
+    }
+    QCOMPARE(brindel::test::directoryState(dir).size(), std::size_t{4});
 }
 
 void TestConvertCommand::undefinedCombination_changesNoFile_data()

@@ -616,7 +616,7 @@ void TestMainWindow::host_statusTitleMessagesAndEvents()
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("37% převádění"));
     QCOMPARE(window().windowTitle(), QStringLiteral("Brindel v " BRINDEL_VERSION));
 
-    host.showInformation(" Cilovy soubor nesmi mit stejne jmeno jako zdrojovy!");
+    window().showInformation(" Cilovy soubor nesmi mit stejne jmeno jako zdrojovy!");
     QCOMPARE(dialogs().boxes().back(),
              (Box{BoxKind::Information,
                   QStringLiteral(" Cilovy soubor nesmi mit stejne jmeno jako zdrojovy!")}));
@@ -728,7 +728,7 @@ void TestMainWindow::statusLine_showsTextAsTyped()
 
 void TestMainWindow::guard_showsTheErrorTextAndGoesOn()
 {
-    const engine::FileError error("create", "chybí/cíl.txt", "No such file or directory");
+    const engine::FileError error(engine::FileOperation::Create, "chybí/cíl.txt", "No such file or directory");
     bool after = false;
 
     toolkit::runGuarded(dialogs(), [&] { throw error; });

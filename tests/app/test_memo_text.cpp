@@ -213,7 +213,7 @@ void TestMemoText::loadMemo_missingFile_throwsNamingItAndKeepsTheText()
         QFAIL("no error for a missing file");
     } catch (const brindel::engine::FileError& error) {
         QCOMPARE(QString::fromStdString(error.path()), missing);
-        QCOMPARE(error.operation(), std::string("open"));
+        QCOMPARE(error.operation(), brindel::engine::FileOperation::Open);
         QVERIFY(!error.reason().empty());
     }
     QCOMPARE(memo.toPlainText(), QStringLiteral("zůstane"));

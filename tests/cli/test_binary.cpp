@@ -81,11 +81,11 @@ Bytes convertWithEngine(const TempDir& dir, const std::string& code, const std::
                         const std::string& targetName, brindel::engine::DbaseChoices choices = {})
 {
     brindel::test::RecordingHost host;
-    host.choices = choices;
     auto converter = std::make_unique<brindel::engine::Converter>(host);
+    converter->setDbaseChoices(choices);
     converter->setConversionNumber(brindel::engine::SelectConversionFromCommandLine(code));
     const std::string target = dir.file(targetName);
-    EXPECT_TRUE(converter->OpenFilePair(dir.file(source), target));
+    EXPECT_EQ(converter->OpenFilePair(dir.file(source), target), brindel::engine::PairOpening::Opened);
     converter->RunConversion();
     converter->CloseFilePair();
     Bytes bytes = readBytes(target);

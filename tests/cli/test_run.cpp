@@ -5,10 +5,14 @@
 
 #include "engine/catalogue.h"
 #include "engine/char_tables.h"
+#include "engine/file_faults.h"
+#include "support/file_state.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
@@ -132,6 +136,9 @@ TEST(Run, usageErrorsExitWithTwoAndWriteNothing)
           {"-f", "u", "-t", "l", "-o", out, dir.file("in.txt")},
           {"-f", "latin9", "-t", "w", "-o", out, dir.file("in.txt")},
           {"-c", "LW", "--in-place", "-o", out, dir.file("in.txt")},
+          {"-c", "LW", "--restore", "-o", out, dir.file("in.txt")},
+          {"-f", "auto", "-t", "W", "--restore", dir.file("in.txt")},
+          {"-c", "LW", "--in-place", "--sync", "--no-sync", dir.file("in.txt")},
           {"-c", "LW", "--no-such-option"}}) {
         const Result result = runCli(arguments, kPangram852);
         EXPECT_EQ(result.status, 2) << arguments[1];
@@ -198,6 +205,122 @@ TEST(Run, detectPrintsOneLinePerFile)
     const std::string directory = dir.path().string();
     EXPECT_NE(result.err.find("\"" + directory + "\": Is a directory"), std::string::npos)
         << result.err;
+}
+
+using brindel::engine::FaultPoint;
+using brindel::test::directoryState;
+
+struct FaultCase
+{
+    const char* name;
+    FaultPoint point;
+    int error;
+    const char* message; // what the error line says
+};
+
+const FaultCase kFaults[] = {
+    {"read", FaultPoint::Read, EIO, "cannot read"},
+    {"write", FaultPoint::Write, ENOSPC, "cannot write"},
+    {"finalRename", FaultPoint::Commit, EIO, "cannot rename"},
+};
+
+// Withdraws the injected faults however a test ends.
+struct FaultGuard
+{
+    ~FaultGuard() { brindel::engine::clearFaults(); }
+};
+
+// -o, --in-place FILE and --in-place DIR, failing at each point: every name keeps its old
+// content, nothing is left beside it, and the error names the file.
+TEST(Run, aFailureAtAnyPointLeavesEveryFileAsItWas)
+{
+    const FaultGuard guard;
+    for (const FaultCase& fault : kFaults) {
+        TempDir dir;
+        writeText(dir.file("in.txt"), kPangram852);
+        writeText(dir.file("old.txt"), "old target");
+        std::filesystem::create_directory(dir.file("sub"));
+        writeText(dir.file("sub/a.txt"), kPangram852);
+        writeText(dir.file("sub/b.txt"), kPangram852);
+        const auto before = directoryState(dir.path());
+        const auto subBefore = directoryState(dir.file("sub"));
+        const std::vector<std::vector<std::string>> runs = {
+            {"-c", "LW", "-o", dir.file("old.txt"), dir.file("in.txt")},
+            {"-c", "LW", "--sync", "-o", dir.file("new.txt"), dir.file("in.txt")},
+            {"-c", "LW", "--in-place", dir.file("in.txt")},
+            {"-c", "LW", "--in-place", dir.file("sub")},
+        };
+        for (const auto& arguments : runs) {
+            brindel::engine::injectFault(fault.point, 1, fault.error);
+            const Result result = runCli(arguments);
+            const std::string what = std::string(fault.name) + " " + arguments[2];
+            EXPECT_EQ(result.status, 1) << what;
+            EXPECT_NE(result.err.find(fault.message), std::string::npos) << what << result.err;
+            EXPECT_EQ(directoryState(dir.path()), before) << what;
+            EXPECT_EQ(directoryState(dir.file("sub")), subBefore) << what;
+        }
+    }
+}
+
+// A full disk stops --in-place at once and says how far it came; an error that the next file
+// would not meet (here a file whose backup exists) does not.
+TEST(Run, inPlaceStopsAtAFullDiskAndCountsTheFiles)
+{
+    const FaultGuard guard;
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        writeText(dir.file(name), kPangram852);
+    }
+    writeText(dir.file("single.txt"), kPangram852);
+    brindel::engine::injectFault(FaultPoint::Write, 2, ENOSPC);
+    const Result full = runCli({"-c", "LW", "--in-place", dir.path().string(), dir.file("x")});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("No space left on device; \""), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("stopped: 1 file converted, "), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("left unchanged, 1 more argument not visited\n"), std::string::npos)
+        << full.err;
+    const auto after = directoryState(dir.path());
+    EXPECT_EQ(after.size(), 5u); // four files and the one backup
+    const std::vector<unsigned char> converted(kPangram1250.begin(), kPangram1250.end());
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [&](const auto& entry) { return entry.second == converted; }),
+              1);
+
+    const Result again = runCli({"-c", "LW", "--in-place", dir.path().string()});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find(" exists already; "), std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find("stopped"), std::string::npos) << again.err;
+    EXPECT_EQ(directoryState(dir.path()).size(), 8u);
+}
+
+TEST(Run, restoreUndoesInPlaceAndLeavesEditedFilesAlone)
+{
+    TempDir dir;
+    writeText(dir.file("a.txt"), kPangram852);
+    writeText(dir.file("b.txt"), kPangram852);
+    writeText(dir.file("plain.txt"), "no backup");
+    ASSERT_EQ(runCli({"-c", "LW", "--in-place", dir.path().string()}).status, 0);
+    writeText(dir.file("b.txt"), "edited since");
+    writeText(dir.file("plain.txt"), "no backup");
+    std::filesystem::remove(dir.file("plain.bak"));
+
+    const Result restored = runCli({"-c", "LW", "--restore", "-v", dir.path().string()});
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_NE(restored.err.find(std::string("restored \"") + dir.file("a.txt") + "\""), std::string::npos)
+        << restored.err;
+    EXPECT_NE(restored.err.find(std::string("\"") + dir.file("b.txt") + "\" is not the conversion of"),
+              std::string::npos)
+        << restored.err;
+    EXPECT_EQ(directoryState(dir.path()),
+              (brindel::test::DirectoryState{
+                  {"a.txt", {kPangram852.begin(), kPangram852.end()}},
+                  {"b.txt", {'e', 'd', 'i', 't', 'e', 'd', ' ', 's', 'i', 'n', 'c', 'e'}},
+                  {"b.bak", {kPangram852.begin(), kPangram852.end()}},
+                  {"plain.txt", {'n', 'o', ' ', 'b', 'a', 'c', 'k', 'u', 'p'}}}));
+
+    const Result named = runCli({"-c", "LW", "--restore", dir.file("plain.txt")});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find("no backup"), std::string::npos) << named.err;
 }
 
 } // namespace

@@ -141,9 +141,9 @@ TEST(ReadSample, readsTheWholeOfASmallFile)
     brindel::test::TempDir dir;
     const std::string path = dir.file("small.txt");
     brindel::test::writeText(path, "k\xC3\xA9l");
-    EXPECT_EQ(readSample(path), bytesOf("k\xC3\xA9l"));
+    EXPECT_EQ(*readSample(path), bytesOf("k\xC3\xA9l"));
     brindel::test::writeText(path, "");
-    EXPECT_EQ(readSample(path), std::vector<unsigned char>{});
+    EXPECT_EQ(*readSample(path), std::vector<unsigned char>{});
 }
 
 TEST(ReadSample, onlyTheFirst3000BytesCount)
@@ -154,7 +154,7 @@ TEST(ReadSample, onlyTheFirst3000BytesCount)
     text += std::string(5000, '\x9C'); // 852 markers beyond the sample
     brindel::test::writeText(path, text);
     const auto sample = readSample(path);
-    ASSERT_TRUE(sample.has_value());
+    ASSERT_TRUE(sample.hasValue());
     EXPECT_EQ(sample->size(), 3000u);
     EXPECT_FALSE(countMarkers(*sample).winner.has_value());
 
@@ -163,12 +163,12 @@ TEST(ReadSample, onlyTheFirst3000BytesCount)
     EXPECT_EQ(countMarkers(*readSample(path)).winner, CodePage::L);
 }
 
-TEST(ReadSample, whatCannotBeOpenedGivesNothing)
+TEST(ReadSample, whatCannotBeOpenedGivesTheReason)
 {
     brindel::test::TempDir dir;
-    EXPECT_EQ(readSample(dir.file("missing.txt")), std::nullopt);
-    EXPECT_EQ(readSample(dir.path().string()), std::nullopt);
-    EXPECT_EQ(readSample(""), std::nullopt);
+    EXPECT_EQ(readSample(dir.file("missing.txt")).error().reason(), "No such file or directory");
+    EXPECT_EQ(readSample(dir.path().string()).error().reason(), "Is a directory");
+    EXPECT_FALSE(readSample(""));
 }
 
 TEST(ReadSample, fifoWithoutWriterIsNotWaitedFor)
@@ -179,7 +179,7 @@ TEST(ReadSample, fifoWithoutWriterIsNotWaitedFor)
     auto result = std::async(std::launch::async, [&] { return readSample(path); });
     ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready)
         << "readSample blocked on a FIFO";
-    EXPECT_EQ(result.get(), std::nullopt);
+    EXPECT_EQ(result.get().error().reason(), "not a regular file");
 }
 
 TEST(ReadSample, unreadableFileGivesNothing)
@@ -191,7 +191,7 @@ TEST(ReadSample, unreadableFileGivesNothing)
     const std::string path = dir.file("locked.txt");
     brindel::test::writeText(path, "\x9C\x9C");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(readSample(path), std::nullopt);
+    EXPECT_EQ(readSample(path).error().reason(), "Permission denied");
 }
 
 } // namespace

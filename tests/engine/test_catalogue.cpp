@@ -144,11 +144,10 @@ TEST(CodePages, dbaseMarkByte_isTheByteTheConverterWrites)
         if (info.dbaseMark == DbaseMark::Keep) {
             continue;
         }
-        host.choices = DbaseChoices{info.dbaseMark, false};
+        converter.setDbaseChoices(DbaseChoices{info.dbaseMark, false});
         converter.setConversionNumber(conversionNumberForCode("LW"));
-        ASSERT_TRUE(converter.OpenFilePair(dir.file("in.dbf"), dir.file("out.dbf")));
-        converter.RunConversion();
-        converter.CloseFilePair();
+        ASSERT_EQ(converter.convertPair(dir.file("in.dbf"), dir.file("out.dbf")),
+                  brindel::engine::PairOpening::Opened);
         EXPECT_EQ(brindel::test::readBytes(dir.file("out.dbf")).at(29),
                   dbaseMarkByte(info.dbaseMark))
             << info.letterCode;

@@ -46,7 +46,8 @@ protected:
     {
         writeBytes(dir.file("in.txt"), source);
         converter.setConversionNumber(number);
-        EXPECT_TRUE(converter.OpenFilePair(dir.file("in.txt"), dir.file(targetName)));
+        EXPECT_EQ(converter.OpenFilePair(dir.file("in.txt"), dir.file(targetName)),
+                  brindel::engine::PairOpening::Opened);
         converter.RunConversion();
         converter.CloseFilePair();
         return readBytes(dir.file(targetName));
@@ -231,7 +232,7 @@ class DbaseHeader : public ConverterTest, public testing::WithParamInterface<Dba
 TEST_P(DbaseHeader, copiesTheHeaderAndConvertsTheRest)
 {
     const DbaseCase& c = GetParam();
-    host.choices = c.choices;
+    converter.setDbaseChoices(c.choices);
     Bytes source(c.size, kSmallLInL);
     if (source.size() > 8) {
         source[8] = static_cast<unsigned char>(c.headerLength & 0xFF);
@@ -257,7 +258,6 @@ TEST_P(DbaseHeader, copiesTheHeaderAndConvertsTheRest)
         std::filesystem::path(dir.file(c.targetName)).parent_path());
     EXPECT_EQ(convert(kLW, source, c.targetName), expected);
     EXPECT_EQ(converter.processedBytes(), static_cast<std::int64_t>(c.size - c.copied));
-    EXPECT_EQ(host.dbaseChoicesCount, isDbaseName(c.targetName) ? 1 : 0);
     // No block runs when the header holds the whole source.
     EXPECT_EQ(host.titles.empty(), c.copied == c.size);
 }
@@ -330,7 +330,8 @@ TEST_F(ConverterTest, readOnlySource_converts)
     writeBytes(dir.file("in.txt"), Bytes{kSmallLInL});
     std::filesystem::permissions(dir.file("in.txt"), std::filesystem::perms::owner_read);
     converter.setConversionNumber(kLW);
-    ASSERT_TRUE(converter.OpenFilePair(dir.file("in.txt"), dir.file("out.txt")));
+    ASSERT_EQ(converter.OpenFilePair(dir.file("in.txt"), dir.file("out.txt")),
+              brindel::engine::PairOpening::Opened);
     converter.RunConversion();
     converter.CloseFilePair();
     EXPECT_EQ(readBytes(dir.file("out.txt")), Bytes{kSmallLInW});
@@ -342,8 +343,10 @@ TEST_F(ConverterTest, conversionNumberOutsideTheCatalogue_touchesNoFile)
     writeBytes(dir.file("old.txt"), Bytes{'k', 'e', 'e', 'p'});
     for (int number : {0, -1, 40}) {
         converter.setConversionNumber(number);
-        EXPECT_FALSE(converter.OpenFilePair(dir.file("in.txt"), dir.file("new.txt")));
-        EXPECT_FALSE(converter.OpenFilePair(dir.file("in.txt"), dir.file("old.txt")));
+        EXPECT_EQ(converter.OpenFilePair(dir.file("in.txt"), dir.file("new.txt")),
+                  brindel::engine::PairOpening::NoConversion);
+        EXPECT_EQ(converter.OpenFilePair(dir.file("in.txt"), dir.file("old.txt")),
+                  brindel::engine::PairOpening::NoConversion);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
     EXPECT_EQ(readBytes(dir.file("old.txt")), (Bytes{'k', 'e', 'e', 'p'}));
@@ -369,9 +372,8 @@ TEST_P(SameFile, isRefusedAndTheSourceStaysIntact)
     writeBytes(source, content);
     const std::string target = GetParam().secondName(dir, source);
     converter.setConversionNumber(kLW);
-    EXPECT_FALSE(converter.OpenFilePair(source, target));
-    EXPECT_EQ(host.informations, std::vector<std::string>{std::string(kSameNameMessage)});
-    EXPECT_EQ(host.closeMainWindowCount, 1);
+    EXPECT_EQ(converter.OpenFilePair(source, target), brindel::engine::PairOpening::SameFile);
+    EXPECT_TRUE(host.events.empty());
     EXPECT_FALSE(converter.isPairOpen());
     EXPECT_EQ(readBytes(source), content);
 }
@@ -404,7 +406,7 @@ TEST_F(ConverterTest, missingSource_throwsNamingItAndCreatesNoTarget)
         (void)converter.OpenFilePair(source, dir.file("out.txt"));
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.operation(), "open");
+        EXPECT_EQ(error.operation(), brindel::engine::FileOperation::Open);
         EXPECT_EQ(error.path(), source);
         EXPECT_EQ(error.reason(), "No such file or directory");
         EXPECT_EQ(std::string(error.what()),
@@ -421,7 +423,7 @@ TEST_F(ConverterTest, directoryAsSource_throwsBeforeTheTargetIsCreated)
         (void)converter.OpenFilePair(dir.file("folder"), dir.file("out.txt"));
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.operation(), "open");
+        EXPECT_EQ(error.operation(), brindel::engine::FileOperation::Open);
         EXPECT_EQ(error.path(), dir.file("folder"));
         EXPECT_EQ(error.reason(), "Is a directory");
     }
@@ -441,7 +443,8 @@ TEST_F(ConverterTest, uncreatableTarget_throwsNamingIt)
                   "cannot create \"" + target + "\": No such file or directory");
     }
     // The pair can be opened again afterwards.
-    ASSERT_TRUE(converter.OpenFilePair(dir.file("in.txt"), dir.file("out.txt")));
+    ASSERT_EQ(converter.OpenFilePair(dir.file("in.txt"), dir.file("out.txt")),
+              brindel::engine::PairOpening::Opened);
     converter.CloseFilePair();
 }
 
@@ -452,12 +455,13 @@ TEST_F(ConverterTest, failingWrite_throwsNamingTheTarget)
     }
     writeBytes(dir.file("in.txt"), Bytes(100, 'a'));
     converter.setConversionNumber(kLW);
-    ASSERT_TRUE(converter.OpenFilePair(dir.file("in.txt"), "/dev/full"));
+    ASSERT_EQ(converter.OpenFilePair(dir.file("in.txt"), "/dev/full"),
+              brindel::engine::PairOpening::Opened);
     try {
         converter.RunConversion();
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.operation(), "write");
+        EXPECT_EQ(error.operation(), brindel::engine::FileOperation::Write);
         EXPECT_EQ(error.path(), "/dev/full");
     }
 }

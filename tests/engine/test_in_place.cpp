@@ -73,7 +73,7 @@ TEST(RenameNoReplace, otherFailuresThrowNamingTheFile)
         (void)renameNoReplace(dir.file("missing.txt"), dir.file("missing.bak"));
         FAIL() << "no FileError";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.operation(), "rename");
+        EXPECT_EQ(error.operation(), brindel::engine::FileOperation::Rename);
         EXPECT_EQ(error.path(), dir.file("missing.txt"));
         EXPECT_FALSE(error.reason().empty());
     }

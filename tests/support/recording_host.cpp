@@ -32,23 +32,4 @@ void RecordingHost::processMessages()
     events.emplace_back("process");
 }
 
-engine::DbaseChoices RecordingHost::dbaseChoices() const
-{
-    ++dbaseChoicesCount;
-    events.emplace_back("dbase");
-    return choices;
-}
-
-void RecordingHost::showInformation(std::string_view text)
-{
-    informations.emplace_back(text);
-    events.push_back("information:" + std::string(text));
-}
-
-void RecordingHost::closeMainWindow()
-{
-    ++closeMainWindowCount;
-    events.emplace_back("close");
-}
-
 } // namespace brindel::test

@@ -20,24 +20,14 @@ public:
     [[nodiscard]] int progressPosition() const override { return m_position; }
     void setApplicationTitle(std::string_view title) override;
     void processMessages() override;
-    [[nodiscard]] engine::DbaseChoices dbaseChoices() const override;
-    void showInformation(std::string_view text) override;
-    void closeMainWindow() override;
-
-    // What dbaseChoices() answers.
-    engine::DbaseChoices choices;
 
     std::vector<std::string> statusTexts;
     std::vector<int> requestedPositions; // as the engine asked, before the bar held them
     std::vector<int> heldPositions;      // as the bar held them
     std::vector<std::string> titles;
-    std::vector<std::string> informations;
     int processMessagesCount = 0;
-    int closeMainWindowCount = 0;
-    mutable int dbaseChoicesCount = 0;
-    // Every call in order, as "status:<text>", "position:<held>", "title:<text>", "process",
-    // "dbase", "information:<text>", "close".
-    mutable std::vector<std::string> events;
+    // Every call in order, as "status:<text>", "position:<held>", "title:<text>", "process".
+    std::vector<std::string> events;
 
 private:
     int m_position = 0;
