@@ -1,0 +1,383 @@
+// SPDX-FileCopyrightText: 2026 The Brindel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "detect/statistical.h"
+
+#include "engine/file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace brindel::detect {
+
+namespace {
+
+using engine::CodePage;
+
+// The tables learned from text: a symbol for every byte of each single-byte code page and for
+// every code point below U+0800, and per language the cost of each symbol after another.
+// A symbol is a case-folded class (below) with 0x80 set for an upper-case letter.
+#include "detect/model_tables.inc"
+
+constexpr unsigned kSpace = 0;
+constexpr unsigned kFirstLetter = 3;   // a-z, then the 20 folded letters, then other letters
+constexpr unsigned kOtherSymbol = 50;  // any other character from U+0080 up
+constexpr unsigned kBad = 51;          // control character, unassigned byte, invalid UTF-8
+constexpr unsigned kFolds = 52;
+constexpr unsigned kUpper = 0x80;
+constexpr std::size_t kSymbols = 2 * kFolds; // folded symbols, then their capitals
+constexpr std::size_t kLanguages = 2;
+constexpr std::size_t kSingleBytePages = 6;
+constexpr std::size_t kUtf8 = 6; // index of U in kGuessPages
+
+static_assert(kGuessPages.size() == kSingleBytePages + 1 && kGuessPages[kUtf8] == CodePage::U);
+
+// Below this many bits per letter pair around the 8-bit bytes, the best reading is text; real
+// Czech and Slovak stay far below it in the code page they were written in.
+constexpr double kUnknownBitsPerPair = 9.0;
+
+constexpr std::uint8_t compact(unsigned symbol) noexcept
+{
+    return static_cast<std::uint8_t>((symbol & 0x7F) + ((symbol & kUpper) != 0 ? kFolds : 0));
+}
+
+constexpr bool isLetter(unsigned fold) noexcept
+{
+    return fold >= kFirstLetter && fold < kOtherSymbol;
+}
+
+using TransitionTable = std::array<std::array<std::uint16_t, kSymbols>, kSymbols>;
+
+// The cost of every compact symbol after another: the folded pair, plus for a letter the cost
+// of its case after what came before.
+constexpr std::array<TransitionTable, kLanguages> makeTransitions()
+{
+    std::array<TransitionTable, kLanguages> tables{};
+    for (std::size_t language = 0; language < kLanguages; ++language) {
+        for (std::size_t previous = 0; previous < kSymbols; ++previous) {
+            const std::size_t previousFold = previous % kFolds;
+            const std::size_t state =
+                isLetter(static_cast<unsigned>(previousFold)) ? (previous >= kFolds ? 2 : 1) : 0;
+            for (std::size_t current = 0; current < kSymbols; ++current) {
+                const std::size_t fold = current % kFolds;
+                unsigned cost = kPairCost[language][previousFold][fold];
+                if (isLetter(static_cast<unsigned>(fold))) {
+                    cost += kCaseCost[language][state][current >= kFolds ? 1 : 0];
+                }
+                tables[language][previous][current] = static_cast<std::uint16_t>(cost);
+            }
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<TransitionTable, kLanguages> kTransitions = makeTransitions();
+
+using SymbolTable = std::array<std::uint8_t, 256>;
+
+constexpr std::array<SymbolTable, kSingleBytePages> makePageTables()
+{
+    std::array<SymbolTable, kSingleBytePages> tables{};
+    for (std::size_t page = 0; page < kSingleBytePages; ++page) {
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            tables[page][byte] = compact(kPageSymbols[page][byte]);
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<SymbolTable, kSingleBytePages> kPageTables = makePageTables();
+
+// The 7-bit bytes read the same in every page; W's table serves for them.
+constexpr const SymbolTable& kAsciiTable = kPageTables[0];
+
+struct Cost
+{
+    std::array<std::uint64_t, kLanguages> total{};
+    std::uint32_t pairs = 0; // letter pairs with an 8-bit byte on either side
+};
+
+// The cost of the pairs of `sample` that have a byte from 0x80 up on either side, read in one
+// single-byte page. The 7-bit pairs cost the same in every reading and are left out.
+Cost costOfSingleByte(std::span<const unsigned char> sample, const SymbolTable& symbols) noexcept
+{
+    Cost cost;
+    std::uint8_t previous = compact(kSpace);
+    unsigned char previousByte = ' ';
+    for (const unsigned char byte : sample) {
+        const std::uint8_t symbol = symbols[byte];
+        if (((byte | previousByte) & 0x80) != 0) {
+            cost.total[0] += kTransitions[0][previous][symbol];
+            cost.total[1] += kTransitions[1][previous][symbol];
+            ++cost.pairs;
+        }
+        previous = symbol;
+        previousByte = byte;
+    }
+    return cost;
+}
+
+// The length of the valid UTF-8 sequence at the start of `bytes` and its code point; 0 when the
+// bytes there are no valid sequence; -1 when they are the valid start of one cut by the end.
+struct Sequence
+{
+    int length = 0;
+    char32_t codePoint = 0;
+};
+
+Sequence utf8Sequence(std::span<const unsigned char> bytes) noexcept
+{
+    const unsigned char lead = bytes[0];
+    int length = 0;
+    char32_t codePoint = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {};
+    }
+    for (int i = 1; i < length; ++i) {
+        if (static_cast<std::size_t>(i) >= bytes.size()) {
+            return {-1, 0};
+        }
+        const unsigned char next = bytes[static_cast<std::size_t>(i)];
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+            return {};
+        }
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    return {length, codePoint};
+}
+
+// The same for the UTF-8 reading; `valid` tells whether every 8-bit byte was part of a valid
+// sequence (one cut by the end of the sample counts as valid).
+Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
+{
+    Cost cost;
+    valid = true;
+    std::uint8_t previous = compact(kSpace);
+    bool previousHigh = false;
+    std::size_t i = 0;
+    while (i < sample.size()) {
+        const unsigned char byte = sample[i];
+        std::uint8_t symbol = 0;
+        bool high = true;
+        if (byte < 0x80) {
+            symbol = kAsciiTable[byte];
+            high = false;
+            ++i;
+        } else {
+            const Sequence sequence = utf8Sequence(sample.subspan(i));
+            if (sequence.length < 0) {
+                break; // cut by the end of the sample
+            }
+            if (sequence.length == 0) {
+                symbol = compact(kBad);
+                valid = false;
+                ++i;
+            } else {
+                symbol = compact(sequence.codePoint < kCodePointSymbols.size()
+                                     ? kCodePointSymbols[sequence.codePoint]
+                                     : kOtherSymbol);
+                i += static_cast<std::size_t>(sequence.length);
+            }
+        }
+        if (high || previousHigh) {
+            cost.total[0] += kTransitions[0][previous][symbol];
+            cost.total[1] += kTransitions[1][previous][symbol];
+            ++cost.pairs;
+        }
+        previous = symbol;
+        previousHigh = high;
+    }
+    return cost;
+}
+
+bool isControl(unsigned char byte) noexcept
+{
+    return byte < 0x09 || (byte >= 0x0E && byte < 0x20 && byte != 0x1A) || byte == 0x7F;
+}
+
+std::size_t pageIndex(CodePage page) noexcept
+{
+    return static_cast<std::size_t>(std::find(kGuessPages.begin(), kGuessPages.end(), page) -
+                                    kGuessPages.begin());
+}
+
+using Presence = std::array<bool, 128>; // which bytes from 0x80 up occur
+
+bool readSame(const Presence& present, CodePage a, CodePage b) noexcept
+{
+    if (a == b) {
+        return true;
+    }
+    const bool anyHigh = std::find(present.begin(), present.end(), true) != present.end();
+    const std::size_t first = pageIndex(a);
+    const std::size_t second = pageIndex(b);
+    if (first >= kSingleBytePages || second >= kSingleBytePages) {
+        return !anyHigh; // UTF-8 and the 7-bit target share only the 7-bit bytes
+    }
+    for (std::size_t byte = 0; byte < present.size(); ++byte) {
+        if (present[byte] && kPageChars[first][byte] != kPageChars[second][byte]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Presence presenceOf(std::span<const unsigned char> sample) noexcept
+{
+    Presence present{};
+    for (const unsigned char byte : sample) {
+        if (byte >= 0x80) {
+            present[byte - 0x80u] = true;
+        }
+    }
+    return present;
+}
+
+} // namespace
+
+Guess guessCodePage(std::span<const unsigned char> input)
+{
+    const std::span<const unsigned char> sample = input.first(std::min(input.size(), kGuessSampleSize));
+    Guess guess;
+    if (sample.empty()) {
+        return guess;
+    }
+    if (sample.size() >= 2 && ((sample[0] == 0xFF && sample[1] == 0xFE) ||
+                               (sample[0] == 0xFE && sample[1] == 0xFF))) {
+        guess.kind = SampleKind::Utf16;
+        return guess;
+    }
+    guess.byteOrderMark =
+        sample.size() >= 3 && sample[0] == 0xEF && sample[1] == 0xBB && sample[2] == 0xBF;
+
+    std::size_t controls = 0;
+    bool anyHigh = false;
+    bool nul = false;
+    for (const unsigned char byte : sample) {
+        controls += isControl(byte) ? 1U : 0U;
+        nul = nul || byte == 0;
+        anyHigh = anyHigh || byte >= 0x80;
+    }
+    if (nul || controls * 32 > sample.size()) {
+        guess.kind = SampleKind::Binary;
+        return guess;
+    }
+    if (!anyHigh) {
+        guess.kind = SampleKind::Ascii;
+        return guess;
+    }
+
+    std::array<Cost, kGuessPages.size()> costs{};
+    for (std::size_t page = 0; page < kSingleBytePages; ++page) {
+        costs[page] = costOfSingleByte(sample, kPageTables[page]);
+    }
+    costs[kUtf8] = costOfUtf8(sample, guess.validUtf8);
+
+    // One language for the whole sample: the cheaper of the two for each reading. The 7-bit
+    // pairs are the same in every reading but not in both languages, so they count here.
+    std::array<std::uint64_t, kLanguages> ascii{};
+    {
+        std::uint8_t previous = compact(kSpace);
+        unsigned char previousByte = ' ';
+        for (const unsigned char byte : sample) {
+            const std::uint8_t symbol = kAsciiTable[byte];
+            if (((byte | previousByte) & 0x80) == 0) {
+                ascii[0] += kTransitions[0][previous][symbol];
+                ascii[1] += kTransitions[1][previous][symbol];
+            }
+            previous = symbol;
+            previousByte = byte;
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t page = 0; page < kGuessPages.size(); ++page) {
+        const std::uint64_t total =
+            std::min(ascii[0] + costs[page].total[0], ascii[1] + costs[page].total[1]);
+        guess.cost[page] = static_cast<double>(total) / 16.0;
+        if (guess.cost[page] < guess.cost[best]) {
+            best = page; // strictly less: on a tie the page earlier in kGuessPages stays
+        }
+    }
+
+    const Presence present = presenceOf(sample);
+    guess.best = kGuessPages[best];
+    std::optional<std::size_t> runnerUp;
+    for (std::size_t page = 0; page < kGuessPages.size(); ++page) {
+        if (page == best) {
+            continue;
+        }
+        if (readSame(present, kGuessPages[best], kGuessPages[page])) {
+            guess.sameReading.push_back(kGuessPages[page]);
+        } else if (!runnerUp || guess.cost[page] < guess.cost[*runnerUp]) {
+            runnerUp = page;
+        }
+    }
+    if (runnerUp) {
+        guess.runnerUp = kGuessPages[*runnerUp];
+        guess.margin = guess.cost[*runnerUp] - guess.cost[best];
+    } else {
+        guess.margin = std::numeric_limits<double>::infinity();
+    }
+
+    const std::uint64_t bestLanguageCost =
+        std::min(costs[best].total[0], costs[best].total[1]);
+    const double bitsPerPair = costs[best].pairs == 0
+                                   ? 0.0
+                                   : static_cast<double>(bestLanguageCost) / 16.0 /
+                                         static_cast<double>(costs[best].pairs);
+    guess.kind = bitsPerPair > kUnknownBitsPerPair && !guess.byteOrderMark ? SampleKind::Unknown
+                                                                            : SampleKind::Text;
+    if (guess.kind == SampleKind::Unknown) {
+        guess.best.reset();
+        guess.runnerUp.reset();
+        guess.sameReading.clear();
+        guess.margin = 0.0;
+    }
+    return guess;
+}
+
+bool isClear(const Guess& guess) noexcept
+{
+    return guess.kind == SampleKind::Text && (guess.margin >= kClearMargin || guess.byteOrderMark);
+}
+
+bool fits(const Guess& guess, CodePage page) noexcept
+{
+    return guess.kind == SampleKind::Text &&
+           (guess.best == page || std::find(guess.sameReading.begin(), guess.sameReading.end(),
+                                            page) != guess.sameReading.end());
+}
+
+bool readSame(std::span<const unsigned char> sample, CodePage a, CodePage b) noexcept
+{
+    return readSame(presenceOf(sample), a, b);
+}
+
+std::optional<std::vector<unsigned char>> readGuessSample(const std::string& path)
+{
+    std::optional<engine::File> file = engine::File::tryOpenRegular(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> sample(kGuessSampleSize);
+    sample.resize(file->readFull(sample));
+    file->close();
+    return sample;
+}
+
+} // namespace brindel::detect
