@@ -35,6 +35,8 @@ static_assert(kGuessPages.size() == kSingleBytePages + 1 && kGuessPages[kUtf8] =
 // Below this many bits per letter pair around the 8-bit bytes, the best reading is text; real
 // Czech and Slovak stay far below it in the code page they were written in.
 constexpr double kUnknownBitsPerPair = 9.0;
+// More 8-bit bytes than this per plain ASCII letter is no Czech or Slovak text.
+constexpr std::size_t kMostHighBytesPerLetter = 4;
 
 constexpr std::uint8_t compact(unsigned symbol) noexcept
 {
@@ -266,13 +268,16 @@ Guess guessCodePage(std::span<const unsigned char> input)
         sample.size() >= 3 && sample[0] == 0xEF && sample[1] == 0xBB && sample[2] == 0xBF;
 
     std::size_t controls = 0;
-    bool anyHigh = false;
+    std::size_t highBytes = 0;
+    std::size_t asciiLetters = 0;
     bool nul = false;
     for (const unsigned char byte : sample) {
         controls += isControl(byte) ? 1U : 0U;
         nul = nul || byte == 0;
-        anyHigh = anyHigh || byte >= 0x80;
+        highBytes += byte >= 0x80 ? 1U : 0U;
+        asciiLetters += ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z') ? 1U : 0U;
     }
+    const bool anyHigh = highBytes > 0;
     if (nul || controls * 32 > sample.size()) {
         guess.kind = SampleKind::Binary;
         return guess;
@@ -340,8 +345,12 @@ Guess guessCodePage(std::span<const unsigned char> input)
                                    ? 0.0
                                    : static_cast<double>(bestLanguageCost) / 16.0 /
                                          static_cast<double>(costs[best].pairs);
-    guess.kind = bitsPerPair > kUnknownBitsPerPair && !guess.byteOrderMark ? SampleKind::Unknown
-                                                                            : SampleKind::Text;
+    // Czech and Slovak have far more plain letters than accented ones, in every code page (even
+    // in capitals and in UTF-8, where an accented letter takes two bytes).
+    const bool fewLetters = asciiLetters * kMostHighBytesPerLetter < highBytes;
+    guess.kind = (bitsPerPair > kUnknownBitsPerPair || fewLetters) && !guess.byteOrderMark
+                     ? SampleKind::Unknown
+                     : SampleKind::Text;
     if (guess.kind == SampleKind::Unknown) {
         guess.best.reset();
         guess.runnerUp.reset();
