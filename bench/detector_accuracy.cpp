@@ -460,6 +460,23 @@ int main(int argc, char** argv)
     std::printf("\nA full sample of %zu bytes (code page 852): %.1f us per detection (%g)\n",
                 full.size(), seconds * 1e6 / kRounds, sink > 0 ? 1.0 : 0.0);
 
+    // The slowest kind of sample: as many 8-bit bytes as plain letters, every one weighed.
+    Bytes dense(detect::kGuessSampleSize);
+    std::uint32_t state = 1;
+    for (std::size_t i = 0; i < dense.size(); ++i) {
+        state = state * 1103515245U + 12345U;
+        dense[i] = static_cast<unsigned char>(i % 2 == 0 ? 0xC0 + (state >> 16) % 64
+                                                         : 'a' + (state >> 16) % 26);
+    }
+    const auto denseStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        sink += detect::guessCodePage(dense).margin;
+    }
+    const double denseSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - denseStart).count();
+    std::printf("A full sample of %zu bytes, every other one 8-bit: %.1f us per detection\n",
+                dense.size(), denseSeconds * 1e6 / kRounds);
+
     if (!wrongExamples.empty()) {
         std::printf("\nConfidently wrong (first %zu):\n", wrongExamples.size());
         for (const std::string& line : wrongExamples) {

@@ -197,8 +197,8 @@ std::optional<std::string> alreadyConverted(const detect::Guess& guess,
                                             std::span<const unsigned char> sample,
                                             CodePage source, CodePage target)
 {
-    if (!detect::isClear(guess) || !detect::fits(guess, target) ||
-        detect::readSame(sample, source, target)) {
+    if (!detect::isClear(guess) || guess.margin < kAlreadyConvertedMargin ||
+        !detect::fits(guess, target) || detect::readSame(sample, source, target)) {
         return std::nullopt;
     }
     return "already " + std::string(codePageName(target));

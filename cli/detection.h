@@ -50,6 +50,10 @@ struct AutoSource
 [[nodiscard]] AutoSource chooseSource(const detect::Guess& guess, engine::CodePage target,
                                       bool acceptBest);
 
+// The margin in bits from which a file counts as converted already: stricter than a clear
+// guess, since a skipped file is one the user asked to convert.
+inline constexpr double kAlreadyConvertedMargin = 10.0;
+
 // "already windows-1250" when `sample` reads clearly as `target` and clearly not as `source`,
 // so that converting it from `source` would convert it a second time. nullopt when the file
 // may well be `source` text, and when both readings are the same (7-bit text; W and I without

@@ -25,7 +25,6 @@ constexpr unsigned kOtherSymbol = 50;  // any other character from U+0080 up
 constexpr unsigned kBad = 51;          // control character, unassigned byte, invalid UTF-8
 constexpr unsigned kFolds = 52;
 constexpr unsigned kUpper = 0x80;
-constexpr std::size_t kSymbols = 2 * kFolds; // folded symbols, then their capitals
 constexpr std::size_t kLanguages = 2;
 constexpr std::size_t kSingleBytePages = 6;
 constexpr std::size_t kUtf8 = 6; // index of U in kGuessPages
@@ -35,88 +34,117 @@ static_assert(kGuessPages.size() == kSingleBytePages + 1 && kGuessPages[kUtf8] =
 // Below this many bits per letter pair around the 8-bit bytes, the best reading is text; real
 // Czech and Slovak stay far below it in the code page they were written in.
 constexpr double kUnknownBitsPerPair = 9.0;
+// How many letter triples around 8-bit bytes a guess weighs at most: many more than any text
+// needs for a clear answer (a few hundred do), and few enough to keep a guess well under a
+// millisecond whatever the sample.
+constexpr std::uint32_t kStepBudget = 6000;
 // More 8-bit bytes than this per plain ASCII letter is no Czech or Slovak text.
 constexpr std::size_t kMostHighBytesPerLetter = 4;
-
-constexpr std::uint8_t compact(unsigned symbol) noexcept
-{
-    return static_cast<std::uint8_t>((symbol & 0x7F) + ((symbol & kUpper) != 0 ? kFolds : 0));
-}
 
 constexpr bool isLetter(unsigned fold) noexcept
 {
     return fold >= kFirstLetter && fold < kOtherSymbol;
 }
 
-using TransitionTable = std::array<std::array<std::uint16_t, kSymbols>, kSymbols>;
+constexpr std::size_t kTripleCount = std::size_t{kFolds} * kFolds * kFolds;
 
-// The cost of every compact symbol after another: the folded pair, plus for a letter the cost
-// of its case after what came before.
-constexpr std::array<TransitionTable, kLanguages> makeTransitions()
+// The cost in 1/16 bit of each letter triple, dense, and of each letter's case after what came
+// before, per language. Built once from the tables, on first use.
+struct Model
 {
-    std::array<TransitionTable, kLanguages> tables{};
-    for (std::size_t language = 0; language < kLanguages; ++language) {
-        for (std::size_t previous = 0; previous < kSymbols; ++previous) {
-            const std::size_t previousFold = previous % kFolds;
-            const std::size_t state =
-                isLetter(static_cast<unsigned>(previousFold)) ? (previous >= kFolds ? 2 : 1) : 0;
-            for (std::size_t current = 0; current < kSymbols; ++current) {
-                const std::size_t fold = current % kFolds;
-                unsigned cost = kPairCost[language][previousFold][fold];
-                if (isLetter(static_cast<unsigned>(fold))) {
-                    cost += kCaseCost[language][state][current >= kFolds ? 1 : 0];
-                }
-                tables[language][previous][current] = static_cast<std::uint16_t>(cost);
-            }
-        }
-    }
-    return tables;
+    std::array<std::array<std::uint16_t, kTripleCount>, kLanguages> triple{};
+    // [language][case of the symbol before: none, lower, upper][symbol]
+    std::array<std::array<std::array<std::uint16_t, 256>, 3>, kLanguages> caseTerm{};
+};
+
+constexpr std::size_t caseState(std::uint8_t symbol) noexcept
+{
+    return isLetter(symbol & 0x7Fu) ? ((symbol & kUpper) != 0 ? 2 : 1) : 0;
 }
 
-constexpr std::array<TransitionTable, kLanguages> kTransitions = makeTransitions();
+template <std::size_t N>
+void fillTriples(std::array<std::uint16_t, kTripleCount>& triple, std::size_t language,
+                 const std::array<std::pair<std::uint32_t, std::uint16_t>, N>& seen) noexcept
+{
+    for (std::size_t key = 0; key < kTripleCount; ++key) {
+        const std::size_t context = key / kFolds;
+        triple[key] = static_cast<std::uint16_t>(kBackoffCost[language][context] +
+                                                 kPairCost[language][context % kFolds][key % kFolds]);
+    }
+    for (const auto& [key, cost] : seen) {
+        triple[key] = cost;
+    }
+}
+
+const Model& model() noexcept
+{
+    static const Model built = [] {
+        Model m;
+        fillTriples(m.triple[0], 0, kTriplesCzech);
+        fillTriples(m.triple[1], 1, kTriplesSlovak);
+        for (std::size_t language = 0; language < kLanguages; ++language) {
+            for (std::size_t state = 0; state < 3; ++state) {
+                for (std::size_t symbol = 0; symbol < 256; ++symbol) {
+                    const bool letter = isLetter(symbol & 0x7Fu);
+                    m.caseTerm[language][state][symbol] =
+                        letter ? kCaseCost[language][state][(symbol & kUpper) != 0 ? 1 : 0] : 0;
+                }
+            }
+        }
+        return m;
+    }();
+    return built;
+}
 
 using SymbolTable = std::array<std::uint8_t, 256>;
 
-constexpr std::array<SymbolTable, kSingleBytePages> makePageTables()
-{
-    std::array<SymbolTable, kSingleBytePages> tables{};
-    for (std::size_t page = 0; page < kSingleBytePages; ++page) {
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            tables[page][byte] = compact(kPageSymbols[page][byte]);
-        }
-    }
-    return tables;
-}
-
-constexpr std::array<SymbolTable, kSingleBytePages> kPageTables = makePageTables();
-
 // The 7-bit bytes read the same in every page; W's table serves for them.
-constexpr const SymbolTable& kAsciiTable = kPageTables[0];
+constexpr const std::array<unsigned char, 256>& kAsciiTable = kPageSymbols[0];
 
 struct Cost
 {
     std::array<std::uint64_t, kLanguages> total{};
-    std::uint32_t pairs = 0; // letter pairs with an 8-bit byte on either side
+    std::uint32_t steps = 0; // letters whose triple holds a byte from 0x80 up
 };
 
-// The cost of the pairs of `sample` that have a byte from 0x80 up on either side, read in one
-// single-byte page. The 7-bit pairs cost the same in every reading and are left out.
-Cost costOfSingleByte(std::span<const unsigned char> sample, const SymbolTable& symbols) noexcept
+// The cost of one symbol `c` after `a` and `b`, in both languages.
+inline void addStep(const Model& m, Cost& cost, std::uint8_t a, std::uint8_t b,
+                    std::uint8_t c) noexcept
 {
-    Cost cost;
-    std::uint8_t previous = compact(kSpace);
-    unsigned char previousByte = ' ';
-    for (const unsigned char byte : sample) {
-        const std::uint8_t symbol = symbols[byte];
-        if (((byte | previousByte) & 0x80) != 0) {
-            cost.total[0] += kTransitions[0][previous][symbol];
-            cost.total[1] += kTransitions[1][previous][symbol];
-            ++cost.pairs;
+    const std::size_t key =
+        ((std::size_t{a & 0x7Fu} * kFolds) + (b & 0x7Fu)) * kFolds + (c & 0x7Fu);
+    const std::size_t state = caseState(b);
+    cost.total[0] += std::uint64_t{m.triple[0][key]} + m.caseTerm[0][state][c];
+    cost.total[1] += std::uint64_t{m.triple[1][key]} + m.caseTerm[1][state][c];
+    ++cost.steps;
+}
+
+// Every single-byte reading in one pass. Triples of 7-bit bytes cost the same in every reading
+// (in UTF-8 too) and go to `ascii` once. Stops after kStepBudget triples with an 8-bit byte:
+// returns how many bytes it read.
+std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
+                              std::array<Cost, kGuessPages.size()>& costs, Cost& ascii) noexcept
+{
+    const Model& m = model();
+    unsigned char before = ' ';
+    unsigned char previous = ' ';
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        if (costs[0].steps >= kStepBudget) {
+            return i;
         }
-        previous = symbol;
-        previousByte = byte;
+        const unsigned char byte = sample[i];
+        if (((byte | previous | before) & 0x80) == 0) {
+            addStep(m, ascii, kAsciiTable[before], kAsciiTable[previous], kAsciiTable[byte]);
+        } else {
+            for (std::size_t page = 0; page < kSingleBytePages; ++page) {
+                const auto& symbols = kPageSymbols[page];
+                addStep(m, costs[page], symbols[before], symbols[previous], symbols[byte]);
+            }
+        }
+        before = previous;
+        previous = byte;
     }
-    return cost;
+    return sample.size();
 }
 
 // The length of the valid UTF-8 sequence at the start of `bytes` and its code point; 0 when the
@@ -163,14 +191,16 @@ Sequence utf8Sequence(std::span<const unsigned char> bytes) noexcept
     return {length, codePoint};
 }
 
-// The same for the UTF-8 reading; `valid` tells whether every 8-bit byte was part of a valid
-// sequence (one cut by the end of the sample counts as valid).
+// The UTF-8 reading; `valid` tells whether every 8-bit byte was part of a valid sequence (one
+// cut by the end of the sample counts as valid). Only triples with an 8-bit character count.
 Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
 {
+    const Model& m = model();
     Cost cost;
     valid = true;
-    std::uint8_t previous = compact(kSpace);
-    bool previousHigh = false;
+    std::uint8_t before = kSpace;
+    std::uint8_t previous = kSpace;
+    unsigned highInWindow = 0; // bit 0: previous, bit 1: before
     std::size_t i = 0;
     while (i < sample.size()) {
         const unsigned char byte = sample[i];
@@ -186,23 +216,22 @@ Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
                 break; // cut by the end of the sample
             }
             if (sequence.length == 0) {
-                symbol = compact(kBad);
+                symbol = kBad;
                 valid = false;
                 ++i;
             } else {
-                symbol = compact(sequence.codePoint < kCodePointSymbols.size()
-                                     ? kCodePointSymbols[sequence.codePoint]
-                                     : kOtherSymbol);
+                symbol = sequence.codePoint < kCodePointSymbols.size()
+                             ? kCodePointSymbols[sequence.codePoint]
+                             : static_cast<std::uint8_t>(kOtherSymbol);
                 i += static_cast<std::size_t>(sequence.length);
             }
         }
-        if (high || previousHigh) {
-            cost.total[0] += kTransitions[0][previous][symbol];
-            cost.total[1] += kTransitions[1][previous][symbol];
-            ++cost.pairs;
+        if (high || highInWindow != 0) {
+            addStep(m, cost, before, previous, symbol);
         }
+        highInWindow = ((highInWindow << 1) | (high ? 1U : 0U)) & 3U;
+        before = previous;
         previous = symbol;
-        previousHigh = high;
     }
     return cost;
 }
@@ -286,29 +315,20 @@ Guess guessCodePage(std::span<const unsigned char> input)
         guess.kind = SampleKind::Ascii;
         return guess;
     }
+    // Czech and Slovak have far more plain letters than accented ones, in every code page (even
+    // in capitals and in UTF-8, where an accented letter takes two bytes).
+    if (asciiLetters * kMostHighBytesPerLetter < highBytes && !guess.byteOrderMark) {
+        guess.kind = SampleKind::Unknown;
+        return guess;
+    }
 
     std::array<Cost, kGuessPages.size()> costs{};
-    for (std::size_t page = 0; page < kSingleBytePages; ++page) {
-        costs[page] = costOfSingleByte(sample, kPageTables[page]);
-    }
-    costs[kUtf8] = costOfUtf8(sample, guess.validUtf8);
-
+    Cost asciiCost;
+    const std::size_t weighed = costOfSingleBytes(sample, costs, asciiCost);
+    costs[kUtf8] = costOfUtf8(sample.first(weighed), guess.validUtf8);
     // One language for the whole sample: the cheaper of the two for each reading. The 7-bit
-    // pairs are the same in every reading but not in both languages, so they count here.
-    std::array<std::uint64_t, kLanguages> ascii{};
-    {
-        std::uint8_t previous = compact(kSpace);
-        unsigned char previousByte = ' ';
-        for (const unsigned char byte : sample) {
-            const std::uint8_t symbol = kAsciiTable[byte];
-            if (((byte | previousByte) & 0x80) == 0) {
-                ascii[0] += kTransitions[0][previous][symbol];
-                ascii[1] += kTransitions[1][previous][symbol];
-            }
-            previous = symbol;
-            previousByte = byte;
-        }
-    }
+    // triples are the same in every reading but not in both languages, so they count here.
+    const std::array<std::uint64_t, kLanguages>& ascii = asciiCost.total;
     std::size_t best = 0;
     for (std::size_t page = 0; page < kGuessPages.size(); ++page) {
         const std::uint64_t total =
@@ -341,14 +361,11 @@ Guess guessCodePage(std::span<const unsigned char> input)
 
     const std::uint64_t bestLanguageCost =
         std::min(costs[best].total[0], costs[best].total[1]);
-    const double bitsPerPair = costs[best].pairs == 0
+    const double bitsPerPair = costs[best].steps == 0
                                    ? 0.0
                                    : static_cast<double>(bestLanguageCost) / 16.0 /
-                                         static_cast<double>(costs[best].pairs);
-    // Czech and Slovak have far more plain letters than accented ones, in every code page (even
-    // in capitals and in UTF-8, where an accented letter takes two bytes).
-    const bool fewLetters = asciiLetters * kMostHighBytesPerLetter < highBytes;
-    guess.kind = (bitsPerPair > kUnknownBitsPerPair || fewLetters) && !guess.byteOrderMark
+                                         static_cast<double>(costs[best].steps);
+    guess.kind = bitsPerPair > kUnknownBitsPerPair && !guess.byteOrderMark
                      ? SampleKind::Unknown
                      : SampleKind::Text;
     if (guess.kind == SampleKind::Unknown) {

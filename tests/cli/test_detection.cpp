@@ -44,28 +44,27 @@ const std::string kPangram1250 =
     "belsk\xE9 \xF3"
     "dy\n";
 const std::string kPangramUtf8 = "Příliš žluťoučký kůň úpěl ďábelské ódy\n";
-// A short text in capitals, in ISO 8859-2: too few letter pairs to tell it from
-// Windows-1250's © « ® with confidence. "ŽLUŤOUČKÝ KŮŇ".
-const std::string kCapitalsIso = "\xAELU\xABOU\xC8K\xDD K\xD9\xD2\n";
+// A single short word in ISO 8859-2, too short to tell from other readings: "Šašek".
+const std::string kShortIso = "\xA9" "a\xB9" "ek\n";
 // Without š ť ž Š Ť Ž ľ Ľ, Windows-1250 and ISO 8859-2 give the same bytes. "Dobrý den, milá paní, vítáme vás."
 const std::string kSameInWindowsAndIso = "Dobr\xFD den, mil\xE1 pan\xED, v\xEDt\xE1me v\xE1s.\n";
 
 TEST(AutoSource, refusesAnUnclearGuessUnlessToldToGuess)
 {
-    const Result refused = runCli({"-f", "auto", "-t", "utf-8"}, kCapitalsIso);
+    const Result refused = runCli({"-f", "auto", "-t", "utf-8"}, kShortIso);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("standard input: cannot tell "), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("; give -f"), std::string::npos) << refused.err;
 
-    const Result guessed = runCli({"-f", "auto", "-t", "utf-8", "--guess"}, kCapitalsIso);
+    const Result guessed = runCli({"-f", "auto", "-t", "utf-8", "--guess"}, kShortIso);
     EXPECT_EQ(guessed.status, 0) << guessed.err;
     // The best reading, right or not, is converted as if given with -f.
     const bool fromIso = guessed.err.find("detected I ") != std::string::npos;
-    EXPECT_EQ(guessed.out, runCli({"-c", fromIso ? "IU" : "WU"}, kCapitalsIso).out);
+    EXPECT_EQ(guessed.out, runCli({"-c", fromIso ? "IU" : "WU"}, kShortIso).out);
     EXPECT_NE(guessed.err.find("unclear; taken as asked by --guess"), std::string::npos);
 
-    const Result usage = runCli({"-c", "IU", "--guess"}, kCapitalsIso);
+    const Result usage = runCli({"-c", "IU", "--guess"}, kShortIso);
     EXPECT_EQ(usage.status, 2);
 }
 

@@ -57,9 +57,6 @@ struct Sentence
 {
     const char* name;
     const char* text;
-    // A short text in capitals gives few letter pairs to weigh: in ISO 8859-2 its Š Ť Ž read
-    // almost as well as © « ® of Windows-1250. It may be refused as unclear, never misread.
-    bool unclearInIso = false;
 };
 
 constexpr Sentence kSentences[] = {
@@ -68,7 +65,7 @@ constexpr Sentence kSentences[] = {
     {"slovakPangram",
      "Kŕdeľ šťastných ďatľov učí pri ústí Váhu mĺkveho koňa obhrýzať kôru a žrať čerstvé mäso."},
     {"slovakMessage", "Ľutujeme, ale súbor sa nepodarilo uložiť, lebo disk je plný."},
-    {"allCapitals", "POZOR: PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY U ŘEKY", true},
+    {"allCapitals", "POZOR: PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY U ŘEKY"},
     {"oneAccentedLetter", "Nepodarilo se otevrit soubor, zkontrolujte prosim jeho cestu a zkuste "
                           "to znovu později, az bude sit opet dostupna. Dekujeme."},
 };
@@ -86,9 +83,7 @@ TEST(GuessCodePage, readsEverySentenceInEveryCodePage)
                          std::string(brindel::engine::letterCode(page)));
             ASSERT_EQ(guess.kind, SampleKind::Text);
             EXPECT_TRUE(fits(guess, page)) << "best " << brindel::engine::letterCode(*guess.best);
-            if (!(sentence.unclearInIso && page == CodePage::I)) {
-                EXPECT_TRUE(isClear(guess)) << "margin " << guess.margin;
-            }
+            EXPECT_TRUE(isClear(guess)) << "margin " << guess.margin;
             ASSERT_TRUE(guess.runnerUp);
             EXPECT_FALSE(fits(guess, *guess.runnerUp));
         }
