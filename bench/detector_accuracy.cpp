@@ -449,17 +449,6 @@ int main(int argc, char** argv)
     big.resize(std::min(big.size(), std::size_t{200000}));
     Bytes full = encoder.encode(decode(big));
     full.resize(std::min(full.size(), detect::kGuessSampleSize));
-    constexpr int kRounds = 200;
-    const auto start = std::chrono::steady_clock::now();
-    double sink = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        sink += detect::guessCodePage(full).margin;
-    }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("\nA full sample of %zu bytes (code page 852): %.1f us per detection (%g)\n",
-                full.size(), seconds * 1e6 / kRounds, sink > 0 ? 1.0 : 0.0);
-
     // The slowest kind of sample: as many 8-bit bytes as plain letters, every one weighed.
     Bytes dense(detect::kGuessSampleSize);
     std::uint32_t state = 1;
@@ -468,14 +457,35 @@ int main(int argc, char** argv)
         dense[i] = static_cast<unsigned char>(i % 2 == 0 ? 0xC0 + (state >> 16) % 64
                                                          : 'a' + (state >> 16) % 26);
     }
-    const auto denseStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        sink += detect::guessCodePage(dense).margin;
+    // And 7-bit text with one accented letter at its very end.
+    Bytes late(detect::kGuessSampleSize, 'a');
+    late.back() = 0xE1;
+    // The machine is shared: the fastest of 20 rounds of 10 is the detector's own time.
+    const auto timeOf = [](const Bytes& sample) {
+        double fastest = 1e9;
+        double total = 0;
+        for (int round = 0; round < 20; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            double sink = 0;
+            for (int i = 0; i < 10; ++i) {
+                sink += detect::guessCodePage(sample).margin;
+            }
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                10;
+            fastest = std::min(fastest, seconds + (sink < 0 ? 1 : 0));
+            total += seconds;
+        }
+        return std::pair(fastest * 1e6, total / 20 * 1e6);
+    };
+    std::printf("\nTime per detection of a full %zu-byte sample (fastest round, mean):\n",
+                full.size());
+    for (const auto& [name, sample] : {std::pair<const char*, const Bytes*>{"code page 852 text", &full},
+                                       {"every other byte 8-bit", &dense},
+                                       {"7-bit, one 8-bit byte at the end", &late}}) {
+        const auto [fastest, mean] = timeOf(*sample);
+        std::printf("  %-34s %7.1f us %7.1f us\n", name, fastest, mean);
     }
-    const double denseSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - denseStart).count();
-    std::printf("A full sample of %zu bytes, every other one 8-bit: %.1f us per detection\n",
-                dense.size(), denseSeconds * 1e6 / kRounds);
 
     if (!wrongExamples.empty()) {
         std::printf("\nConfidently wrong (first %zu):\n", wrongExamples.size());

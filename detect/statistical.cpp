@@ -120,10 +120,10 @@ inline void addStep(const Model& m, Cost& cost, std::uint8_t a, std::uint8_t b,
 }
 
 // Every single-byte reading in one pass. Triples of 7-bit bytes cost the same in every reading
-// (in UTF-8 too) and go to `ascii` once. Stops after kStepBudget triples with an 8-bit byte:
-// returns how many bytes it read.
+// (in UTF-8 too) and are left out. Stops after kStepBudget triples with an 8-bit byte: returns
+// how many bytes it read.
 std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
-                              std::array<Cost, kGuessPages.size()>& costs, Cost& ascii) noexcept
+                              std::array<Cost, kGuessPages.size()>& costs) noexcept
 {
     const Model& m = model();
     unsigned char before = ' ';
@@ -133,9 +133,7 @@ std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
             return i;
         }
         const unsigned char byte = sample[i];
-        if (((byte | previous | before) & 0x80) == 0) {
-            addStep(m, ascii, kAsciiTable[before], kAsciiTable[previous], kAsciiTable[byte]);
-        } else {
+        if (((byte | previous | before) & 0x80) != 0) {
             for (std::size_t page = 0; page < kSingleBytePages; ++page) {
                 const auto& symbols = kPageSymbols[page];
                 addStep(m, costs[page], symbols[before], symbols[previous], symbols[byte]);
@@ -323,16 +321,13 @@ Guess guessCodePage(std::span<const unsigned char> input)
     }
 
     std::array<Cost, kGuessPages.size()> costs{};
-    Cost asciiCost;
-    const std::size_t weighed = costOfSingleBytes(sample, costs, asciiCost);
+    const std::size_t weighed = costOfSingleBytes(sample, costs);
     costs[kUtf8] = costOfUtf8(sample.first(weighed), guess.validUtf8);
-    // One language for the whole sample: the cheaper of the two for each reading. The 7-bit
-    // triples are the same in every reading but not in both languages, so they count here.
-    const std::array<std::uint64_t, kLanguages>& ascii = asciiCost.total;
+    // Each reading in the language it reads better in.
     std::size_t best = 0;
     for (std::size_t page = 0; page < kGuessPages.size(); ++page) {
         const std::uint64_t total =
-            std::min(ascii[0] + costs[page].total[0], ascii[1] + costs[page].total[1]);
+            std::min(costs[page].total[0], costs[page].total[1]);
         guess.cost[page] = static_cast<double>(total) / 16.0;
         if (guess.cost[page] < guess.cost[best]) {
             best = page; // strictly less: on a tie the page earlier in kGuessPages stays

@@ -27,7 +27,7 @@ inline constexpr std::array kGuessPages{engine::CodePage::W,  engine::CodePage::
 
 // The margin, in bits, from which a guess is clear. Below it the two best readings are both
 // plausible and a conversion would be a gamble.
-inline constexpr double kClearMargin = 4.0;
+inline constexpr double kClearMargin = 8.0;
 
 // What a sample is, before any code page is chosen.
 enum class SampleKind
