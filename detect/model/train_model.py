@@ -15,9 +15,15 @@ What it writes:
   system's iconv (CP1250, CP852, ISO-8859-2, MAC-CENTRALEUROPE; CP437 behind Kamenický's
   letters) and, for the 40 letters of K and K8, from engine/char_tables.h;
 - the symbol of every code point below U+0800 (the UTF-8 reading);
-- per language (Czech, Slovak): the cost in 1/16 bit of each symbol following another
-  (a smoothed bigram model over case-folded symbols) and the cost of a letter's case after
-  a lower-case letter, an upper-case letter or anything else.
+- per language (Czech, Slovak), over case-folded symbols: the cost in 1/16 bit of each symbol
+  after another (pairs, interpolated with single symbols), of each triple seen in training
+  (interpolated with the pairs, Witten-Bell) and of backing off to the pairs from a context,
+  and the cost of a letter's case after a lower-case letter, an upper-case letter or anything
+  else.
+
+The detector adds up, for each reading of a sample, the costs of the symbol triples that hold
+a byte from 0x80 up; the cheapest reading is the guess and its lead over the runner-up, in
+bits, the confidence.
 """
 import argparse
 import math
