@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace brindel::cli {
 
@@ -53,20 +54,48 @@ std::string sameReadingText(const detect::Guess& guess)
     return text.empty() ? "-" : text;
 }
 
+bool isValidUtf8(std::string_view text) noexcept
+{
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()),
+                                               text.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char lead = bytes[i];
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A JSON string. A file name that is not UTF-8 keeps its bytes as the code points U+0080 to
+// U+00FF, so the object stays valid JSON.
 std::string jsonString(std::string_view text)
 {
+    const bool utf8 = isValidUtf8(text);
     std::string quoted = "\"";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
+        } else if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8)) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", byte);
             quoted += escape;
         } else {
-            quoted += c; // file names are passed through as their bytes
+            quoted += c;
         }
     }
     return quoted + '"';
@@ -164,7 +193,7 @@ AutoSource chooseSource(const detect::Guess& guess, CodePage target, bool accept
         choice.message = "binary or unknown (empty); give -f";
         return choice;
     case SampleKind::Utf16:
-        choice.message = "binary or unknown (UTF-16 text, which is not converted); give -f";
+        choice.message = "binary or unknown (UTF-16 text, which is not converted)";
         return choice;
     case SampleKind::Binary:
     case SampleKind::Unknown:

@@ -168,6 +168,11 @@ TEST(Detect, printsJsonObjectsAndTellsEqualReadings)
               std::string::npos)
         << json.out;
 
+    // A name that is not UTF-8 still gives valid JSON.
+    writeText(dir.file("k\xE1men.txt"), "plain\n");
+    const Result latin = runCli({"--detect", "--json", dir.file("k\xE1men.txt")});
+    EXPECT_NE(latin.out.find("k\\u00e1men.txt\""), std::string::npos) << latin.out;
+
     EXPECT_EQ(runCli({"--json", dir.file("same.txt")}).status, 2);
 }
 
