@@ -8,11 +8,11 @@
 // The files are the UTF-8 corpus that detect/model/train_model.py learned from; this program
 // takes exactly the units that the trainer leaves out (every tenth message or paragraph:
 // index 9, 19, 29, ... of each file), joins them, cuts them into texts of about 100 bytes,
-// 300 bytes, 1 KB and 4 KB (at a character boundary, keeping only texts with at least one of
-// the 40 accented letters) and writes every text in the seven code pages: the 40 letters from
-// the engine's CharTables, every other character through the system's iconv (CP1250, CP852,
-// ISO-8859-2, MAC-CENTRALEUROPE; CP437 around Kamenický's letters, ASCII for KOI8-CS), with
-// transliteration where a code page lacks it.
+// 300 bytes, 1 KB, 2 KB and 4 KB (at a character boundary, keeping only texts with at least
+// one of the 40 accented letters) and writes every text in the seven code pages: the 40
+// letters from the engine's CharTables, every other character through the system's iconv
+// (CP1250, CP852, ISO-8859-2, MAC-CENTRALEUROPE; CP437 around Kamenický's letters, ASCII for
+// KOI8-CS), with transliteration where a code page lacks it.
 //
 // A guess is right when the chosen code page reads the text exactly as its own code page does
 // (W and I read a text without š ť ž Š Ť Ž ľ Ľ alike). Printed per code page, per language and
@@ -340,7 +340,8 @@ int main(int argc, char** argv)
                                   {CodePage::K8, "ASCII"},          {CodePage::M, "MAC-CENTRALEUROPE"},
                                   {CodePage::U, "UTF-8"}};
     const std::vector<std::pair<std::string, std::size_t>> buckets{
-        {"100 B", 100}, {"300 B", 300}, {"1 KB", 1000}, {"4 KB+", 4096}};
+        {"100 B", 100}, {"300 B", 300}, {"1 KB", 1000}, {"2 KB", 2000}, {"4 KB+", 4096}};
+    constexpr std::size_t kShortBuckets = 3; // 100 B to 1 KB; the rest are 2 KB and more
     const std::vector<std::pair<std::string, std::string>> languages{
         {"Czech", heldOutText(czech)}, {"Slovak", heldOutText(slovak)}};
 
@@ -420,28 +421,36 @@ int main(int argc, char** argv)
         }
         printRow("all", all);
     }
-    printHeader("100 B to 1 KB together (the short texts), per code page");
-    Tally shortAll;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        Tally row;
-        for (std::size_t l = 0; l < languages.size(); ++l) {
-            for (std::size_t b = 0; b + 1 < buckets.size(); ++b) {
-                row.add(tallies[l][p][b]);
-            }
-        }
-        printRow(std::string(brindel::engine::letterCode(pages[p].page)), row);
-        shortAll.add(row);
-    }
-    for (std::size_t l = 0; l < languages.size(); ++l) {
-        Tally row;
+    for (const bool shortTexts : {true, false}) {
+        printHeader(shortTexts ? "100 B to 1 KB together (the short texts), per code page"
+                               : "2 KB and more together, per code page");
+        const auto inGroup = [&](std::size_t b) { return (b < kShortBuckets) == shortTexts; };
+        Tally groupAll;
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            for (std::size_t b = 0; b + 1 < buckets.size(); ++b) {
-                row.add(tallies[l][p][b]);
+            Tally row;
+            for (std::size_t l = 0; l < languages.size(); ++l) {
+                for (std::size_t b = 0; b < buckets.size(); ++b) {
+                    if (inGroup(b)) {
+                        row.add(tallies[l][p][b]);
+                    }
+                }
             }
+            printRow(std::string(brindel::engine::letterCode(pages[p].page)), row);
+            groupAll.add(row);
         }
-        printRow(languages[l].first, row);
+        for (std::size_t l = 0; l < languages.size(); ++l) {
+            Tally row;
+            for (std::size_t p = 0; p < pages.size(); ++p) {
+                for (std::size_t b = 0; b < buckets.size(); ++b) {
+                    if (inGroup(b)) {
+                        row.add(tallies[l][p][b]);
+                    }
+                }
+            }
+            printRow(languages[l].first, row);
+        }
+        printRow("all", groupAll);
     }
-    printRow("all", shortAll);
 
     // The time of the largest sample the detection reads.
     Encoder encoder(CodePage::L, "CP852");
