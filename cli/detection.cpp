@@ -4,7 +4,7 @@
 
 #include "engine/catalogue.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <span>
 
@@ -181,14 +181,26 @@ std::string detectJson(const std::string& name, const detect::Guess& guess,
     return json + "}}\n";
 }
 
-AutoSource chooseSource(const detect::Guess& guess, CodePage target, bool acceptBest)
+AutoSource chooseSource(const detect::Guess& guess, CodePage target, bool acceptBest,
+                        bool inPlace)
 {
     AutoSource choice;
     switch (guess.kind) {
-    case SampleKind::Ascii:
-        choice.outcome = AutoSource::Outcome::Copy;
+    case SampleKind::Ascii: {
+        choice.outcome = inPlace ? AutoSource::Outcome::Skip : AutoSource::Outcome::Copy;
         choice.message = "7-bit ASCII; nothing to convert";
+        // Every conversion into the target leaves 7-bit text as it is.
+        const auto into = std::find_if(
+            engine::kCatalogue.begin(), engine::kCatalogue.end(),
+            [&](const engine::Conversion& conversion) { return conversion.target == target; });
+        if (into == engine::kCatalogue.end()) {
+            choice.outcome = AutoSource::Outcome::Refuse;
+            choice.message = "no conversion leads into " + std::string(codePageName(target));
+        } else {
+            choice.conversionNumber = into->number;
+        }
         return choice;
+    }
     case SampleKind::Empty:
         choice.message = "binary or unknown (empty); give -f";
         return choice;
@@ -208,17 +220,21 @@ AutoSource chooseSource(const detect::Guess& guess, CodePage target, bool accept
                          std::string(codePageName(*guess.best)) + ")";
         return choice;
     }
-    choice.outcome = AutoSource::Outcome::Convert;
     choice.source = guess.best;
+    if (inPlace && detect::isClear(guess) && detect::fits(guess, target)) {
+        choice.outcome = AutoSource::Outcome::Skip;
+        choice.message = "already " + std::string(codePageName(target));
+        return choice;
+    }
     // Among readings that give the same letters, one that converts into the target.
-    if (engine::conversionNumber(*guess.best, target) == 0) {
-        for (const CodePage page : guess.sameReading) {
-            if (engine::conversionNumber(page, target) != 0) {
-                choice.source = page;
-                break;
-            }
+    for (const CodePage page : guess.sameReading) {
+        if (engine::conversionNumber(*choice.source, target) == 0) {
+            choice.source = page;
         }
     }
+    choice.conversionNumber = engine::conversionNumber(*choice.source, target);
+    choice.outcome = choice.conversionNumber == 0 ? AutoSource::Outcome::Refuse
+                                                  : AutoSource::Outcome::Convert;
     return choice;
 }
 

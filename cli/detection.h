@@ -35,20 +35,24 @@ struct AutoSource
 {
     enum class Outcome
     {
-        Convert, // from `source`
-        Copy,    // 7-bit text: every conversion leaves it as it is
-        Refuse,  // nothing converted; `message` says why
+        Convert, // by `conversionNumber`, from `source`
+        Copy,    // 7-bit text: converted by `conversionNumber`, which leaves it as it is
+        Skip,    // in place: left unchanged, `message` says why; not an error
+        Refuse,  // nothing converted, an error; `message` says why
     };
     Outcome outcome = Outcome::Refuse;
     std::optional<engine::CodePage> source;
-    std::string message; // for Copy and Refuse: "7-bit ASCII; nothing to convert", "cannot
-                         // tell cp852 from kamenicky; give -f"
+    int conversionNumber = 0;
+    std::string message; // for Copy, Skip and Refuse: "7-bit ASCII; nothing to convert",
+                         // "already utf-8", "cannot tell cp852 from kamenicky; give -f"
 };
 
 // The source for `-f auto ... -t target`: the best reading when it is clear (or `acceptBest`,
 // --guess), preferring among equal readings one from which a conversion leads into `target`.
+// Refused when no conversion leads from it into the target. `inPlace`: 7-bit text, and text
+// that reads clearly as the target already, are skipped.
 [[nodiscard]] AutoSource chooseSource(const detect::Guess& guess, engine::CodePage target,
-                                      bool acceptBest);
+                                      bool acceptBest, bool inPlace);
 
 // The margin in bits from which a file counts as converted already: stricter than a clear
 // guess, since a skipped file is one the user asked to convert.

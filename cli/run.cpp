@@ -147,37 +147,28 @@ std::optional<int> Runner::detectConversion(const std::string& name,
             detect::countMarkers(sample.first(std::min(sample.size(), detect::kSampleSize)));
         m_err << "brindel-convert: " << name << ": " << detect::statisticsText(markers) << '\n';
     }
-    const AutoSource choice = chooseSource(guess, m_request.target, m_request.acceptGuess);
-    if (choice.outcome == AutoSource::Outcome::Refuse) {
-        fail(name + ": " + choice.message);
+    const AutoSource choice =
+        chooseSource(guess, m_request.target, m_request.acceptGuess, inPlace);
+    if (choice.source) {
+        m_err << "brindel-convert: " << name << ": detected " << describe(*choice.source)
+              << (detect::isClear(guess) ? "" : " (unclear; taken as asked by --guess)") << '\n';
+    }
+    switch (choice.outcome) {
+    case AutoSource::Outcome::Convert:
+        return choice.conversionNumber;
+    case AutoSource::Outcome::Copy:
+        m_err << "brindel-convert: " << name << ": " << choice.message << "; copied unchanged\n";
+        return choice.conversionNumber;
+    case AutoSource::Outcome::Skip:
+        m_err << "brindel-convert: " << name << ": " << choice.message << "; left unchanged\n";
         return std::nullopt;
+    case AutoSource::Outcome::Refuse:
+        break;
     }
-    if (choice.outcome == AutoSource::Outcome::Copy) {
-        m_err << "brindel-convert: " << name << ": " << choice.message
-              << (inPlace ? "; left unchanged\n" : "; copied unchanged\n");
-        if (inPlace) {
-            return std::nullopt;
-        }
-        // Every conversion into the target leaves 7-bit text as it is.
-        return std::find_if(engine::kCatalogue.begin(), engine::kCatalogue.end(),
-                            [&](const engine::Conversion& conversion) {
-                                return conversion.target == m_request.target;
-                            })
-            ->number;
-    }
-    m_err << "brindel-convert: " << name << ": detected " << describe(*choice.source)
-          << (detect::isClear(guess) ? "" : " (unclear; taken as asked by --guess)") << '\n';
-    if (inPlace && detect::isClear(guess) && detect::fits(guess, m_request.target)) {
-        m_err << "brindel-convert: " << name << ": already "
-              << codePageName(m_request.target) << "; left unchanged\n";
-        return std::nullopt;
-    }
-    const int number = engine::conversionNumber(*choice.source, m_request.target);
-    if (number == 0) {
-        fail(name + ": " + undefinedCombinationMessage(*choice.source, m_request.target));
-        return std::nullopt;
-    }
-    return number;
+    fail(name + ": " +
+         (choice.source ? undefinedCombinationMessage(*choice.source, m_request.target)
+                        : choice.message));
+    return std::nullopt;
 }
 
 // With a source given: a warning when the input reads clearly as the target already. The
