@@ -189,6 +189,9 @@ AutoSource chooseSource(const detect::Guess& guess, CodePage target, bool accept
     case SampleKind::Ascii: {
         choice.outcome = inPlace ? AutoSource::Outcome::Skip : AutoSource::Outcome::Copy;
         choice.message = "7-bit ASCII; nothing to convert";
+        if (inPlace) {
+            return choice;
+        }
         // Every conversion into the target leaves 7-bit text as it is.
         const auto into = std::find_if(
             engine::kCatalogue.begin(), engine::kCatalogue.end(),

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Brindel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/detection.h"
 #include "cli/run.h"
 
 #include "support/temp_dir.h"
@@ -48,6 +49,60 @@ const std::string kPangramUtf8 = "Příliš žluťoučký kůň úpěl ďábelsk
 const std::string kShortIso = "\xA9" "a\xB9" "ek\n";
 // Without š ť ž Š Ť Ž ľ Ľ, Windows-1250 and ISO 8859-2 give the same bytes. "Dobrý den, milá paní, vítáme vás."
 const std::string kSameInWindowsAndIso = "Dobr\xFD den, mil\xE1 pan\xED, v\xEDt\xE1me v\xE1s.\n";
+
+TEST(AutoSource, choosesByKindClarityAndMode)
+{
+    using brindel::cli::AutoSource;
+    using brindel::cli::chooseSource;
+    using brindel::engine::CodePage;
+    using Outcome = AutoSource::Outcome;
+    struct Case
+    {
+        const char* name;
+        std::string sample;
+        CodePage target;
+        bool acceptBest;
+        bool inPlace;
+        Outcome outcome;
+        std::optional<CodePage> source;
+        const char* message; // the start of it
+    };
+    const Case cases[] = {
+        {"asciiCopied", "plain\n", CodePage::U, false, false, Outcome::Copy, std::nullopt,
+         "7-bit ASCII; nothing to convert"},
+        {"asciiSkippedInPlace", "plain\n", CodePage::U, false, true, Outcome::Skip, std::nullopt,
+         "7-bit ASCII"},
+        {"unclearRefused", kShortIso, CodePage::U, false, false, Outcome::Refuse, std::nullopt,
+         "cannot tell "},
+        {"clearConverted", kPangram1250, CodePage::U, false, false, Outcome::Convert, CodePage::W,
+         ""},
+        {"targetSkippedInPlace", kPangram1250, CodePage::W, false, true, Outcome::Skip,
+         CodePage::W, "already windows-1250"},
+        {"noConversionRefused", kPangramUtf8, CodePage::L, false, false, Outcome::Refuse,
+         CodePage::U, ""},
+        {"binaryRefused", std::string("\0\1\2", 3), CodePage::U, true, false, Outcome::Refuse,
+         std::nullopt, "binary or unknown"},
+    };
+    for (const Case& c : cases) {
+        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(c.sample.data()),
+                                     c.sample.size());
+        const AutoSource choice = chooseSource(brindel::detect::guessCodePage(bytes), c.target,
+                                               c.acceptBest, c.inPlace);
+        EXPECT_EQ(choice.outcome, c.outcome) << c.name;
+        EXPECT_EQ(choice.source, c.source) << c.name;
+        EXPECT_EQ(choice.message.rfind(c.message, 0), 0U) << c.name << ": " << choice.message;
+        EXPECT_EQ(choice.conversionNumber != 0,
+                  c.outcome == Outcome::Convert || c.outcome == Outcome::Copy)
+            << c.name;
+    }
+    // With --guess the unclear best reading is taken.
+    const auto shortBytes = std::span(reinterpret_cast<const unsigned char*>(kShortIso.data()),
+                                      kShortIso.size());
+    const auto guess = brindel::detect::guessCodePage(shortBytes);
+    const AutoSource taken = chooseSource(guess, CodePage::U, true, false);
+    EXPECT_EQ(taken.outcome, Outcome::Convert);
+    EXPECT_EQ(taken.source, guess.best);
+}
 
 TEST(AutoSource, refusesAnUnclearGuessUnlessToldToGuess)
 {
