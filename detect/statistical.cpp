@@ -31,9 +31,9 @@ constexpr std::size_t kUtf8 = 6; // index of U in kGuessPages
 
 static_assert(kGuessPages.size() == kSingleBytePages + 1 && kGuessPages[kUtf8] == CodePage::U);
 
-// Below this many bits per letter pair around the 8-bit bytes, the best reading is text; real
+// Below this many bits per letter triple around the 8-bit bytes, the best reading is text; real
 // Czech and Slovak stay far below it in the code page they were written in.
-constexpr double kUnknownBitsPerPair = 9.0;
+constexpr double kUnknownBitsPerStep = 9.0;
 // How many letter triples around 8-bit bytes a guess weighs at most: many more than any text
 // needs for a clear answer (a few hundred do), and few enough to keep a guess well under a
 // millisecond whatever the sample.
@@ -356,11 +356,11 @@ Guess guessCodePage(std::span<const unsigned char> input)
 
     const std::uint64_t bestLanguageCost =
         std::min(costs[best].total[0], costs[best].total[1]);
-    const double bitsPerPair = costs[best].steps == 0
+    const double bitsPerStep = costs[best].steps == 0
                                    ? 0.0
                                    : static_cast<double>(bestLanguageCost) / 16.0 /
                                          static_cast<double>(costs[best].steps);
-    guess.kind = bitsPerPair > kUnknownBitsPerPair && !guess.byteOrderMark
+    guess.kind = bitsPerStep > kUnknownBitsPerStep && !guess.byteOrderMark
                      ? SampleKind::Unknown
                      : SampleKind::Text;
     if (guess.kind == SampleKind::Unknown) {

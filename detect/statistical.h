@@ -52,7 +52,7 @@ struct Guess
     std::array<double, kGuessPages.size()> cost{}; // bits per reading, kGuessPages order
 };
 
-// Weighs how Czech or Slovak `sample` reads in each of kGuessPages, by letter-pair statistics
+// Weighs how Czech or Slovak `sample` reads in each of kGuessPages, by letter-triple statistics
 // learned from real text (detect/model/train_model.py), with a penalty for control characters,
 // bytes a code page leaves unassigned and invalid UTF-8. Looks at most at the first
 // kGuessSampleSize bytes. Never fails; allocates only for sameReading.
