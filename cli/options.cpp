@@ -129,14 +129,18 @@ A file is replaced only by its whole conversion: a failure leaves it and its nam
 conversion of its .bak.
 A target whose name ends in .dbf keeps the source's dBase header unconverted.
 
-Exit status: 0 success, 1 a file failed, 2 usage error.
+Exit status: 0 success, 1 a file failed or its code page could not be told, 2 usage error.
 
 Examples:
   brindel-convert -c LW < dos.txt > windows.txt
   brindel-convert -f auto -t utf-8 -o letter.utf8.txt letter.txt
   brindel-convert -f kamenicky -t cp1250 --in-place data/
   brindel-convert -f kamenicky -t cp1250 --restore data/
-  brindel-convert --detect *.txt)";
+  brindel-convert --detect *.txt
+
+With -f auto each input's code page is guessed from its first 64 KB; when the two best
+readings are too close to call, the input is not converted (exit status 1) unless --guess.
+--in-place skips a file that reads clearly as the target already, unless --force.)";
 
 // `text` followed by blanks up to `width` bytes, and by one blank at least.
 std::string padded(std::string text, std::size_t width)
@@ -261,13 +265,19 @@ Request parseArguments(const std::vector<std::string>& arguments)
     app.add_flag("--no-sync", noSync,
                  "with --in-place: do not flush each file to disk before it takes its name");
     app.add_flag("--detect", detect,
-                 "print each FILE's guessed code page and the seven marker counts");
+                 "print each FILE's guessed code page, the margin over the runner-up and the "
+                 "runner-up (-v: the seven marker counts)");
     CLI::Option* dbaseMarkOption =
         app.add_option("--dbf-mark", dbaseMark,
                        "dBase targets: set the language-driver byte 29 to " + dbaseMarkChoices())
             ->type_name(dbaseMarkCodes());
     app.add_flag("--clear-index", request.dbase.clearIndex,
                  "dBase targets: clear the production-index flag (byte 28)");
+    app.add_flag("--guess", request.acceptGuess,
+                 "with -f auto, convert from the best reading even when it is not clear");
+    app.add_flag("--force", request.force,
+                 "with --in-place, convert also files that read as the target already");
+    app.add_flag("--json", request.json, "with --detect, print one JSON object per FILE");
     app.add_flag("-v,--verbose", request.verbose,
                  "report the detection statistics and each file converted in place");
     app.add_flag("--list", list, "list the 39 conversions");
@@ -304,6 +314,12 @@ Request parseArguments(const std::vector<std::string>& arguments)
         throw UsageError("--sync and --no-sync exclude one another");
     }
     const bool conversionGiven = hasFrom || hasTo || hasCode;
+    if (request.json && !detect) {
+        throw UsageError("--json goes with --detect");
+    }
+    if (request.acceptGuess && (!hasFrom || !engine::equalIgnoringAsciiCase(from, kAuto))) {
+        throw UsageError("--guess goes with -f auto");
+    }
     if (list || detect) {
         if (conversionGiven || hasOutput) {
             throw UsageError(std::string(list ? "--list" : "--detect") +

@@ -40,6 +40,9 @@ struct Request
     bool sync = false;
     engine::DbaseChoices dbase;
     bool verbose = false;
+    bool acceptGuess = false; // --guess: with -f auto, take the best reading even when unclear
+    bool force = false;       // --force: convert in place even what reads as converted already
+    bool json = false;        // --json: --detect prints JSON objects
     std::string helpText; // for Action::Help
 };
 

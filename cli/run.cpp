@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/run.h"
 
+#include "cli/detection.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "brindel_version.h"
 #include "detect/detector.h"
+#include "detect/statistical.h"
 #include "engine/batch_conversion.h"
 #include "engine/block_converter.h"
 #include "engine/catalogue.h"
@@ -89,8 +91,11 @@ public:
 private:
     void fail(std::string_view message);
     std::optional<int> detectConversion(const std::string& name,
-                                        std::span<const unsigned char> sample);
-    std::optional<int> conversionForFile(const std::string& path, std::string_view onFailure);
+                                        std::span<const unsigned char> sample, bool inPlace);
+    std::optional<int> conversionForFile(const std::string& path, std::string_view onFailure,
+                                         bool inPlace = false);
+    void warnIfConverted(const std::string& name, std::span<const unsigned char> sample);
+    bool skipAsConverted(const std::string& path);
     void convertStream(ByteReader& in, const std::string& name);
     bool convertFile(const std::string& source, const std::string& target, int number);
     std::unique_ptr<engine::Converter> makeConverter(const std::string& source, int number);
@@ -116,43 +121,91 @@ void Runner::fail(std::string_view message)
 }
 
 // For -f auto: the source of one input from its sample. Reports the guess (and with -v the
-// statistics); nullopt after an error when nothing is recognised or no conversion leads from
-// the guess into the target.
+// statistics); nullopt after an error when the code page cannot be told or no conversion leads
+// from it into the target. In place, 7-bit text and text that reads as the target already are
+// left unchanged without an error.
 std::optional<int> Runner::detectConversion(const std::string& name,
-                                            std::span<const unsigned char> sample)
+                                            std::span<const unsigned char> sample, bool inPlace)
 {
-    const detect::Detection detection = detect::countMarkers(sample);
+    const detect::Guess guess = detect::guessCodePage(sample);
     if (m_request.verbose) {
-        m_err << "brindel-convert: " << name << ": " << detect::statisticsText(detection) << '\n';
+        const detect::Detection markers =
+            detect::countMarkers(sample.first(std::min(sample.size(), detect::kSampleSize)));
+        m_err << "brindel-convert: " << name << ": " << detect::statisticsText(markers) << '\n';
     }
-    if (!detection.winner) {
-        fail(name + ": no code page recognised (no marker byte in its first " +
-             std::to_string(detect::kSampleSize) + " bytes); give the source with -f");
+    const AutoSource choice =
+        chooseSource(guess, m_request.target, m_request.acceptGuess, inPlace);
+    if (choice.source) {
+        m_err << "brindel-convert: " << name << ": detected " << describe(*choice.source)
+              << (detect::isClear(guess) ? "" : " (unclear; taken as asked by --guess)") << '\n';
+    }
+    switch (choice.outcome) {
+    case AutoSource::Outcome::Convert:
+        return choice.conversionNumber;
+    case AutoSource::Outcome::Copy:
+        m_err << "brindel-convert: " << name << ": " << choice.message << "; copied unchanged\n";
+        return choice.conversionNumber;
+    case AutoSource::Outcome::Skip:
+        m_err << "brindel-convert: " << name << ": " << choice.message << "; left unchanged\n";
         return std::nullopt;
+    case AutoSource::Outcome::Refuse:
+        break;
     }
-    m_err << "brindel-convert: " << name << ": detected " << describe(*detection.winner) << '\n';
-    const int number = engine::conversionNumber(*detection.winner, m_request.target);
-    if (number == 0) {
-        fail(name + ": " + undefinedCombinationMessage(*detection.winner, m_request.target));
-        return std::nullopt;
+    fail(name + ": " +
+         (choice.source ? undefinedCombinationMessage(*choice.source, m_request.target)
+                        : choice.message));
+    return std::nullopt;
+}
+
+// With a source given: a warning when the input reads clearly as the target already. The
+// conversion still runs as asked.
+void Runner::warnIfConverted(const std::string& name, std::span<const unsigned char> sample)
+{
+    if (!m_request.source) {
+        return;
     }
-    return number;
+    const detect::Guess guess = detect::guessCodePage(sample);
+    if (const auto already = alreadyConverted(guess, sample, *m_request.source, m_request.target)) {
+        m_err << "brindel-convert: warning: " << name << ": " << *already
+              << "; converted from " << codePageName(*m_request.source) << " as asked\n";
+    }
+}
+
+// In place with a source given: true (after a report) when the file reads clearly as the
+// target already and is left unchanged; --force converts it all the same.
+bool Runner::skipAsConverted(const std::string& path)
+{
+    if (!m_request.source || m_request.force) {
+        return false;
+    }
+    const auto sample = detect::readGuessSample(path);
+    if (!sample) {
+        return false; // the conversion reports the failure to open it
+    }
+    const detect::Guess guess = detect::guessCodePage(*sample);
+    const auto already = alreadyConverted(guess, *sample, *m_request.source, m_request.target);
+    if (already) {
+        m_err << "brindel-convert: " << path << ": " << *already
+              << "; left unchanged (--force converts it)\n";
+    }
+    return already.has_value();
 }
 
 // The conversion for a named file: the one asked for, or with -f auto the one its sample
 // suggests. nullopt after an error (ending in `onFailure`) when the file cannot be opened or
 // nothing is recognised; a failing read throws.
-std::optional<int> Runner::conversionForFile(const std::string& path, std::string_view onFailure)
+std::optional<int> Runner::conversionForFile(const std::string& path, std::string_view onFailure,
+                                             bool inPlace)
 {
     if (m_request.source) {
         return m_request.conversionNumber;
     }
-    const auto sample = detect::readSample(path);
+    const auto sample = detect::readGuessSample(path);
     if (!sample) {
         fail(sample.error().what() + std::string(onFailure));
         return std::nullopt;
     }
-    return detectConversion(path, *sample);
+    return detectConversion(path, *sample, inPlace);
 }
 
 // Converts one input to standard output block by block, through the same batch loop as the
@@ -163,13 +216,15 @@ void Runner::convertStream(ByteReader& in, const std::string& name)
     // The first batch is read before the conversion is chosen, for the detection to look at.
     const std::size_t firstCount = in.readFull(batch);
     int number = m_request.conversionNumber;
+    const auto sample = std::span(batch).first(std::min(firstCount, detect::kGuessSampleSize));
     if (!m_request.source) {
-        const auto detected = detectConversion(
-            name, std::span(batch).first(std::min(firstCount, detect::kSampleSize)));
+        const auto detected = detectConversion(name, sample, false);
         if (!detected) {
             return;
         }
         number = *detected;
+    } else {
+        warnIfConverted(name, sample);
     }
     engine::BlockConverter converter(*engine::findConversion(number));
     const std::int64_t total = in.knownSize();
@@ -272,6 +327,11 @@ int Runner::convertToOutputFile()
         return kExitUsage;
     }
     try {
+        if (m_request.source) {
+            if (const auto sample = detect::readGuessSample(source)) {
+                warnIfConverted(source, *sample);
+            }
+        }
         if (const auto number = conversionForFile(source, {})) {
             (void)convertFile(source, target, *number);
         }
@@ -373,12 +433,12 @@ bool Runner::convertInPlaceArgument(const std::string& argument)
     InPlaceWording wording(
         *converter, m_host, m_request.verbose, m_err,
         [this](const std::string& path) {
-            try {
-                return conversionForFile(path, "; left unchanged");
-            } catch (const FileError& error) {
-                fail(std::string(error.what()) + "; left unchanged");
-                return std::optional<int>();
-            }
+            // A failing read goes on to the wording's failed(), which may stop the run.
+            const auto chosen = conversionForFile(path, "; left unchanged", true);
+            // A file whose backup exists is left to the conversion, which reports it as such.
+            const bool backupExists =
+                static_cast<bool>(engine::inPlaceKind(engine::backupName(path)));
+            return chosen && (backupExists || !skipAsConverted(path)) ? chosen : std::nullopt;
         },
         [this](std::string_view message) { fail(message); });
 
@@ -403,10 +463,10 @@ bool Runner::convertInPlaceArgument(const std::string& argument)
             wording.finished(step, engine::InPlaceOutcome::IsBackup);
             return true;
         }
-        if (!wording.starting(step)) {
-            return true;
-        }
         try {
+            if (!wording.starting(step)) {
+                return true;
+            }
             wording.finished(step, engine::convertFileInPlace(*converter, argument));
         } catch (const FileError& error) {
             (void)wording.failed(step, error);
@@ -514,7 +574,7 @@ int Runner::detect()
     for (const std::string& name : m_request.files) {
         std::vector<unsigned char> sample;
         try {
-            auto read = detect::readSample(name);
+            auto read = detect::readGuessSample(name);
             if (!read) {
                 fail(read.error().what());
                 continue;
@@ -524,17 +584,13 @@ int Runner::detect()
             fail(error.what());
             continue;
         }
-        const detect::Detection detection = detect::countMarkers(sample);
-        std::string line = name;
-        line += '\t';
-        line += detection.winner ? engine::letterCode(*detection.winner) : "-";
-        for (std::size_t i = 0; i < detect::kCandidates.size(); ++i) {
-            line += i == 0 ? '\t' : ' ';
-            line += engine::letterCode(detect::kCandidates[i]);
-            line += '=';
-            line += std::to_string(detection.counts[i]);
-        }
-        line += '\n';
+        const detect::Guess guess = detect::guessCodePage(sample);
+        // The window's marker rule looks at the first 3000 bytes only.
+        const detect::Detection markers = detect::countMarkers(
+            std::span(sample).first(std::min(sample.size(), detect::kSampleSize)));
+        const std::string line = m_request.json ? detectJson(name, guess, markers)
+                                                : detectLine(name, guess,
+                                                             m_request.verbose ? &markers : nullptr);
         m_out.write(bytesOf(line));
     }
     m_out.flush();

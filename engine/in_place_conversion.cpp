@@ -146,10 +146,12 @@ bool convertDirectoryInPlace(Converter& converter, const std::string& directory,
         step.backup = backupName(step.path);
         step.size = entry.size;
         step.filesAfter = filesAfter;
-        if (!report.starting(step)) {
-            continue;
-        }
         try {
+            // The front end may read the file to choose its conversion; a failure there is the
+            // file's failure like any other.
+            if (!report.starting(step)) {
+                continue;
+            }
             report.finished(step, convertFileInPlace(converter, step.path));
         } catch (const FileError& error) {
             if (!report.failed(step, error)) {

@@ -47,7 +47,8 @@ class InPlaceReport
 {
 public:
     virtual ~InPlaceReport() = default;
-    // Before each regular file; false leaves the file as it is (finished is not called).
+    // Before each regular file; false leaves the file as it is (finished is not called). A
+    // FileError thrown here counts as the file's failure (see failed).
     [[nodiscard]] virtual bool starting(const InPlaceStep& step) = 0;
     // After a file that did not fail.
     virtual void finished(const InPlaceStep& step, InPlaceOutcome outcome) = 0;

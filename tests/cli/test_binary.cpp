@@ -237,16 +237,23 @@ TEST(Binary, autoDetectsEachFileAndDetectListsThem)
               std::string::npos)
         << verbose.err;
 
-    const Result unknown = runTool(dir, {"-f", "auto", "-t", "W", "-o", "none.txt", "plain.txt"});
+    writeText(dir.file("binary.dat"), std::string("\x00\x01\x02\xFF", 4));
+    const Result unknown = runTool(dir, {"-f", "auto", "-t", "W", "-o", "none.txt", "binary.dat"});
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_NE(unknown.err.find("plain.txt: no code page recognised"), std::string::npos);
+    EXPECT_NE(unknown.err.find("binary.dat: binary or unknown"), std::string::npos) << unknown.err;
     EXPECT_FALSE(fs::exists(dir.file("none.txt")));
 
     const Result detect = runTool(dir, {"--detect", "852.txt", "utf8.txt", "plain.txt"});
     EXPECT_EQ(detect.status, 0) << detect.err;
-    EXPECT_EQ(detect.out, bytesOf("852.txt\tL\tK=1 L=3 W=0 I=0 K8=1 M=0 U=1\n"
-                                  "utf8.txt\tU\tK=2 L=0 W=1 I=1 K8=0 M=3 U=16\n"
-                                  "plain.txt\t-\tK=0 L=0 W=0 I=0 K8=0 M=0 U=0\n"));
+    const std::string text(detect.out.begin(), detect.out.end());
+    // The first two columns are those of earlier versions; -v appends the marker counts.
+    for (const char* start : {"852.txt\tL\tcp852\t", "utf8.txt\tU\tutf-8\t",
+                              "plain.txt\t-\tascii\t-\t-\t-\n"}) {
+        EXPECT_NE(text.find(start), std::string::npos) << start << " in " << text;
+    }
+    const Result counts = runTool(dir, {"--detect", "-v", "852.txt"});
+    const std::string countsText(counts.out.begin(), counts.out.end());
+    EXPECT_NE(countsText.find("\tK=1 L=3 W=0 I=0 K8=1 M=0 U=1\n"), std::string::npos) << countsText;
 }
 
 // A dBase table: a header of 65 bytes (length at offset 8) with the index flag (28) set and

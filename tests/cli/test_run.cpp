@@ -166,11 +166,17 @@ TEST(Run, autoReportsTheGuessOnStandardError)
                            "win 1250-1 iso 8859_2-1 KOI8-0 mac-3 utf8-16\n"
                            "brindel-convert: standard input: detected U (UTF-8)\n");
 
-    // Only the first 3000 bytes are looked at.
+    // The guess reads well past the marker rule's 3000 bytes.
     const Result late = runCli({"-f", "auto", "-t", "W"}, std::string(3000, 'a') + kPangram852);
-    EXPECT_EQ(late.status, 1);
-    EXPECT_EQ(late.out, "");
-    EXPECT_NE(late.err.find("no code page recognised"), std::string::npos) << late.err;
+    EXPECT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(late.out, std::string(3000, 'a') + kPangram1250);
+
+    // 7-bit text has nothing to convert: it passes unchanged.
+    const Result plain = runCli({"-f", "auto", "-t", "W"}, "plain text\n");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "plain text\n");
+    EXPECT_EQ(plain.err, "brindel-convert: standard input: 7-bit ASCII; nothing to convert; copied "
+                         "unchanged\n");
 
     // A guess with no conversion into the target.
     const Result unreachable = runCli({"-f", "auto", "-t", "L"}, kPangramUtf8);
@@ -200,8 +206,12 @@ TEST(Run, detectPrintsOneLinePerFile)
     const Result result =
         runCli({"--detect", dir.file("852.txt"), dir.path().string(), dir.file("plain.txt")});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, dir.file("852.txt") + "\tL\tK=1 L=3 W=0 I=0 K8=1 M=0 U=1\n" +
-                              dir.file("plain.txt") + "\t-\tK=0 L=0 W=0 I=0 K8=0 M=0 U=0\n");
+    // The name, the letter code, the code page's name, the margin, the runner-up, equal readings.
+    const std::string line852 = dir.file("852.txt") + "\tL\tcp852\t";
+    EXPECT_EQ(result.out.substr(0, line852.size()), line852) << result.out;
+    EXPECT_NE(result.out.find(std::string("\tK\t-\n") + dir.file("plain.txt") + "\t-\tascii\t-\t-\t-\n"),
+              std::string::npos)
+        << result.out;
     const std::string directory = dir.path().string();
     EXPECT_NE(result.err.find("\"" + directory + "\": Is a directory"), std::string::npos)
         << result.err;
