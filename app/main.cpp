@@ -41,6 +41,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
 
     QApplication::setWindowIcon(brindel::app::brindelIcon());
+    // Desktops match the window to the installed brindel.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindel"));
 
     brindel::app::toolkit::QtDialogs dialogs;
     const std::unique_ptr<brindel::app::Printer> printer = brindel::app::makeDefaultPrinter();
