@@ -4,6 +4,7 @@
 #include "engine/catalogue.h"
 #include "engine/converter.h"
 #include "support/recording_host.h"
+#include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,7 @@ using brindel::test::writeBytes;
 using brindel::test::writeText;
 using Bytes = std::vector<unsigned char>;
 
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using brindel::test::shellQuoted;
 
 struct Result
 {

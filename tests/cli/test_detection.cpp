@@ -3,6 +3,7 @@
 #include "cli/detection.h"
 #include "cli/run.h"
 
+#include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,21 +18,8 @@ using brindel::test::TempDir;
 using brindel::test::writeText;
 namespace fs = std::filesystem;
 
-struct Result
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& arguments, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = brindel::cli::run(arguments, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = brindel::test::CliResult;
+using brindel::test::runCli;
 
 std::string contentOf(const std::string& path)
 {

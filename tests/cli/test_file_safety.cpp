@@ -4,6 +4,7 @@
 // (setpriv), and a kill in the middle of an in-place conversion. Each skips with a message
 // where the machine does not allow it.
 #include "support/file_state.h"
+#include "support/shell_quote.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,7 @@ using brindel::test::TempDir;
 using brindel::test::writeBytes;
 using Bytes = std::vector<unsigned char>;
 
-std::string shellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
+using brindel::test::shellQuoted;
 
 struct Result
 {

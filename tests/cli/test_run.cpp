@@ -6,6 +6,7 @@
 #include "engine/catalogue.h"
 #include "engine/char_tables.h"
 #include "engine/file_faults.h"
+#include "support/cli_runner.h"
 #include "support/file_state.h"
 #include "support/temp_dir.h"
 
@@ -21,21 +22,8 @@ namespace {
 using brindel::test::TempDir;
 using brindel::test::writeText;
 
-struct Result
-{
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const std::vector<std::string>& arguments, const std::string& input = "")
-{
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = brindel::cli::run(arguments, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = brindel::test::CliResult;
+using brindel::test::runCli;
 
 // "Příliš žluťoučký kůň úpěl ďábelské ódy" in code page 852, Windows-1250 and UTF-8.
 const std::string kPangram852 =
