@@ -3,6 +3,7 @@
 #include "app/memo_text.h"
 
 #include "engine/file.h"
+#include "engine/utf8_sequence.h"
 
 #include <QColor>
 #include <QFile>
@@ -41,51 +42,6 @@ constexpr const char* kLineBreakProperty = "brindelLineBreak";
 [[nodiscard]] constexpr bool mustEscape(char32_t c) noexcept
 {
     return isPlaceholder(c) || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
-}
-
-// The length of the valid UTF-8 sequence (RFC 3629: shortest form, no surrogates, at most
-// U+10FFFF) starting at bytes[0], and its code point; 0 when the first byte starts none.
-struct Sequence
-{
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-};
-
-[[nodiscard]] Sequence decodeSequence(std::span<const unsigned char> bytes) noexcept
-{
-    const unsigned char lead = bytes[0];
-    std::size_t length = 0;
-    unsigned char low = 0x80; // allowed range of the second byte
-    unsigned char high = 0xBF;
-    char32_t codePoint = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-        if (lead == 0xE0)
-            low = 0xA0; // overlong below
-        else if (lead == 0xED)
-            high = 0x9F; // surrogates above
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-        if (lead == 0xF0)
-            low = 0x90; // overlong below
-        else if (lead == 0xF4)
-            high = 0x8F; // beyond U+10FFFF above
-    } else {
-        return {};
-    }
-    if (bytes.size() < length || bytes[1] < low || bytes[1] > high)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0u) != 0x80u)
-            return {};
-        codePoint = (codePoint << 6) | (bytes[i] & 0x3Fu);
-    }
-    return {length, codePoint};
 }
 
 void appendCodePoint(QString& text, char32_t c)
@@ -204,7 +160,7 @@ QString textFromBytes(QByteArrayView bytes, LineBreak lineBreak)
             text.append(QLatin1Char(static_cast<char>(byte)));
             ++i;
         } else {
-            const Sequence sequence = decodeSequence(data.subspan(i));
+            const engine::Utf8Sequence sequence = engine::readUtf8Sequence(data.subspan(i));
             if (sequence.length != 0 && !mustEscape(sequence.codePoint)) {
                 appendCodePoint(text, sequence.codePoint);
                 i += sequence.length;

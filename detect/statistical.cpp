@@ -3,6 +3,7 @@
 #include "detect/statistical.h"
 
 #include "engine/file.h"
+#include "engine/utf8_sequence.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -145,50 +146,6 @@ std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
     return sample.size();
 }
 
-// The length of the valid UTF-8 sequence at the start of `bytes` and its code point; 0 when the
-// bytes there are no valid sequence; -1 when they are the valid start of one cut by the end.
-struct Sequence
-{
-    int length = 0;
-    char32_t codePoint = 0;
-};
-
-Sequence utf8Sequence(std::span<const unsigned char> bytes) noexcept
-{
-    const unsigned char lead = bytes[0];
-    int length = 0;
-    char32_t codePoint = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return {};
-    }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<std::size_t>(i) >= bytes.size()) {
-            return {-1, 0};
-        }
-        const unsigned char next = bytes[static_cast<std::size_t>(i)];
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
-            return {};
-        }
-        codePoint = (codePoint << 6) | (next & 0x3Fu);
-    }
-    return {length, codePoint};
-}
-
 // The UTF-8 reading; `valid` tells whether every 8-bit byte was part of a valid sequence (one
 // cut by the end of the sample counts as valid). Only triples with an 8-bit character count.
 Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
@@ -209,8 +166,8 @@ Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
             high = false;
             ++i;
         } else {
-            const Sequence sequence = utf8Sequence(sample.subspan(i));
-            if (sequence.length < 0) {
+            const engine::Utf8Sequence sequence = engine::readUtf8Sequence(sample.subspan(i));
+            if (sequence.cut) {
                 break; // cut by the end of the sample
             }
             if (sequence.length == 0) {
@@ -221,7 +178,7 @@ Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
                 symbol = sequence.codePoint < kCodePointSymbols.size()
                              ? kCodePointSymbols[sequence.codePoint]
                              : static_cast<std::uint8_t>(kOtherSymbol);
-                i += static_cast<std::size_t>(sequence.length);
+                i += sequence.length;
             }
         }
         if (high || highInWindow != 0) {
