@@ -15,7 +15,7 @@ namespace brindel::engine::kernels {
 #if defined(__x86_64__) || defined(__i386__)
 
 #define BRINDEL_TARGET_AVX512 \
-    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt")))
+    __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")))
 
 namespace {
 
@@ -45,6 +45,8 @@ constexpr std::array<unsigned char, 64> interleave(unsigned char first)
 alignas(64) constexpr std::array<unsigned char, 64> kInterleaveFirst = interleave(0);
 alignas(64) constexpr std::array<unsigned char, 64> kInterleaveSecond = interleave(32);
 constexpr unsigned long long kEvenBytes = 0x5555555555555555ULL;
+constexpr unsigned long long kOddBytes = ~kEvenBytes;
+constexpr unsigned long long kLowHalf = 0xFFFFFFFFULL;
 
 } // namespace
 
@@ -232,9 +234,11 @@ Progress decodeSse2(const unsigned char*, std::size_t, unsigned char*, const Let
 #endif
 
 // Sixty-four bytes at a time with no branch per letter. Two 128-entry permutes give each byte's
-// first and second output byte (the second is 0 for a byte that is copied); two more interleave
-// them into 128 bytes of pairs, and compression drops the zero second bytes of non-letters.
-// Room: o <= 2 * i, and each of the two 64-byte stores ends within 2 * (i + 64) <= 2 * n.
+// first and second output byte (the second is 0 for a byte that is copied); for each 32-byte
+// half with a letter, one more interleaves them into 64 bytes of pairs, and compression drops
+// the second bytes of non-letters (the bits to keep are the letter mask spread onto the odd
+// positions). A half without a letter is copied as it is. Room: o <= 2 * i, and each of the two
+// 64-byte stores ends within 2 * (i + 64) <= 2 * n.
 BRINDEL_TARGET_AVX512 Progress encodeAvx512(const unsigned char* s, std::size_t n,
                                             unsigned char* d, const unsigned char* leads,
                                             const unsigned char* continuations) noexcept
@@ -260,14 +264,26 @@ BRINDEL_TARGET_AVX512 Progress encodeAvx512(const unsigned char* s, std::size_t 
         }
         const __m512i firsts = _mm512_mask_mov_epi8(
             chunk, letters, _mm512_permutex2var_epi8(leadsLower, chunk, leadsUpper));
-        const __m512i first = _mm512_permutex2var_epi8(firsts, interleaveFirst, seconds);
-        const __m512i second = _mm512_permutex2var_epi8(firsts, interleaveSecond, seconds);
-        const __mmask64 keepFirst = kEvenBytes | _mm512_test_epi8_mask(first, first);
-        const __mmask64 keepSecond = kEvenBytes | _mm512_test_epi8_mask(second, second);
-        _mm512_storeu_si512(d + o, _mm512_maskz_compress_epi8(keepFirst, first));
-        o += static_cast<std::size_t>(__builtin_popcountll(keepFirst));
-        _mm512_storeu_si512(d + o, _mm512_maskz_compress_epi8(keepSecond, second));
-        o += static_cast<std::size_t>(__builtin_popcountll(keepSecond));
+        // A half of the chunk without a letter is copied with one store (of 64 bytes: what
+        // follows is written next); only a half with letters is interleaved and compressed.
+        if ((letters & kLowHalf) == 0) {
+            _mm512_storeu_si512(d + o, chunk);
+            o += 32;
+        } else {
+            const __m512i first = _mm512_permutex2var_epi8(firsts, interleaveFirst, seconds);
+            const __mmask64 keepFirst = kEvenBytes | _pdep_u64(letters, kOddBytes);
+            _mm512_storeu_si512(d + o, _mm512_maskz_compress_epi8(keepFirst, first));
+            o += static_cast<std::size_t>(__builtin_popcountll(keepFirst));
+        }
+        if ((letters >> 32) == 0) {
+            _mm512_storeu_si512(d + o, _mm512_maskz_shuffle_i64x2(0xFF, chunk, chunk, 0xEE));
+            o += 32;
+        } else {
+            const __m512i second = _mm512_permutex2var_epi8(firsts, interleaveSecond, seconds);
+            const __mmask64 keepSecond = kEvenBytes | _pdep_u64(letters >> 32, kOddBytes);
+            _mm512_storeu_si512(d + o, _mm512_maskz_compress_epi8(keepSecond, second));
+            o += static_cast<std::size_t>(__builtin_popcountll(keepSecond));
+        }
     }
     return {i, o};
 }

@@ -35,7 +35,8 @@ bool cpuSupports(SimdLevel level) noexcept
         // The compiler's feature checks include the operating system's support for the
         // 512-bit registers.
         return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
-               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+               __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
     }
     return false;
 #else

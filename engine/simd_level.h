@@ -14,7 +14,7 @@ enum class SimdLevel {
     Scalar, // eight bytes at a time in plain C++, on any processor
     Ssse3,  // 16-byte shuffles
     Avx2,   // 32-byte shuffles
-    Avx512, // 64-byte byte permutes and compression: AVX-512 BW with VBMI and VBMI2
+    Avx512, // 64-byte byte permutes and compression: AVX-512 BW with VBMI and VBMI2, and BMI2
 };
 
 inline constexpr std::array<SimdLevel, 4> kSimdLevels{SimdLevel::Scalar, SimdLevel::Ssse3,
