@@ -5,6 +5,7 @@
 #include "engine/ascii.h"
 #include "engine/catalogue.h"
 #include "engine/code_page.h"
+#include "engine/path_name.h"
 
 #include <algorithm>
 #include <climits>
@@ -274,9 +275,7 @@ void Converter::ReportProgress(std::int64_t written)
 
 bool isDbaseName(std::string_view targetName) noexcept
 {
-    const std::size_t slash = targetName.rfind('/');
-    const std::string_view component =
-        slash == std::string_view::npos ? targetName : targetName.substr(slash + 1);
+    const std::string_view component = fileNameOf(targetName);
     const std::size_t dot = component.rfind('.');
     if (dot == std::string_view::npos) {
         return false;

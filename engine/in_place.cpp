@@ -4,6 +4,7 @@
 
 #include "engine/file_error.h"
 #include "engine/file_faults.h"
+#include "engine/path_name.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +17,7 @@ namespace brindel::engine {
 
 std::string backupName(std::string_view path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t componentStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t componentStart = path.size() - fileNameOf(path).size();
     const std::size_t dot = path.rfind('.');
     std::string name(path);
     // A dot before the last component belongs to a directory name; a dot that opens the

@@ -4,6 +4,7 @@
 
 #include "engine/file_error.h"
 #include "engine/file_faults.h"
+#include "engine/path_name.h"
 
 #include <atomic>
 #include <cerrno>
@@ -21,21 +22,6 @@ namespace {
 
 constexpr int kHiddenNameAttempts = 100;
 
-std::string directoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A name for a new file beside `target` that no listing shows by default and that no other
 // run picks: ".<name>.<pid>-<count>-<clock>.tmp".
 std::string hiddenNameFor(const std::string& target)
@@ -46,8 +32,8 @@ std::string hiddenNameFor(const std::string& target)
     if (directory.back() != '/') {
         directory += '/';
     }
-    return directory + "." + baseNameOf(target) + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + "-" + std::to_string(clock % 1000000) + ".tmp";
+    return directory + "." + std::string(fileNameOf(target)) + "." + std::to_string(::getpid()) +
+           "-" + std::to_string(counter++) + "-" + std::to_string(clock % 1000000) + ".tmp";
 }
 
 // Gives the unnamed file open on `fd` the name `name`; fails with EEXIST when it is taken.
