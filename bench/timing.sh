@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Shared by the whole-file benchmarks (sourced, not run): the inputs made from one Czech text,
-# and timing of several commands in interleaved rounds, reported as medians. Needs GNU time
-# (/usr/bin/time).
+# and timing of several commands in interleaved rounds, reported as medians. Needs python3 (for
+# a clock finer than GNU time's 10 ms steps) and GNU time (/usr/bin/time) for peak memory.
 
 # make_inputs TEXT.utf8 DIR SIZE_MIB: writes DIR/src.852 (SIZE_MIB MiB of code page 852), and the
 # same text as DIR/src.1250 (Windows-1250) and DIR/src.utf8 (UTF-8), all made by iconv.
@@ -34,27 +34,40 @@ add_command() {
 # run_rounds ROUNDS OUT: runs every command once per round, in the order added, removing OUT
 # before each run, and keeps each run's wall time and CPU time (user + system, which the other
 # processes of a busy machine disturb less), in seconds, in wall[LABEL] and cpu[LABEL] as lists.
+# The times are taken around the child alone (wait4), to the microsecond.
 declare -A wall cpu
 run_rounds() {
-    local rounds=$1 out=$2 label times_file
-    times_file=$(mktemp)
+    local rounds=$1 out=$2 label e c
     for label in "${labels[@]}"; do wall[$label]="" cpu[$label]=""; done
     for ((round = 1; round <= rounds; ++round)); do
         for label in "${labels[@]}"; do
             rm -f "$out"
-            /usr/bin/time -f '%e %U %S' -o "$times_file" bash -c "${commands[$label]}"
-            read -r e u s < "$times_file"
+            read -r e c < <(time_command "${commands[$label]}")
             wall[$label]+="$e "
-            cpu[$label]+="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }') "
+            cpu[$label]+="$c "
         done
     done
-    rm -f "$times_file"
+}
+
+# time_command SHELL-COMMAND: prints the wall and CPU seconds of one run of the command under
+# bash -c; a failing command stops the benchmark.
+time_command() {
+    python3 -c '
+import os, sys, time
+start = time.perf_counter()
+pid = os.spawnvp(os.P_NOWAIT, "bash", ["bash", "-c", sys.argv[1]])
+_, status, usage = os.wait4(pid, 0)
+wall = time.perf_counter() - start
+if os.waitstatus_to_exitcode(status) != 0:
+    sys.exit("failed: " + sys.argv[1])
+print(f"{wall:.6f} {usage.ru_utime + usage.ru_stime:.6f}")
+' "$1"
 }
 
 # median LIST: the median of a list of numbers.
 median() {
     echo "$1" | tr ' ' '\n' | grep -v '^$' | sort -g |
-        awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+        awk '{ v[NR] = $1 } END { printf "%.4f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # report BASE...: one line per command with its median wall and CPU time and their ratios to
