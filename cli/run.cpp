@@ -15,6 +15,7 @@
 #include "engine/file_error.h"
 #include "engine/in_place.h"
 #include "engine/in_place_conversion.h"
+#include "engine/source_reader.h"
 
 #include <algorithm>
 #include <functional>
@@ -92,12 +93,14 @@ private:
     void fail(std::string_view message);
     std::optional<int> detectConversion(const std::string& name,
                                         std::span<const unsigned char> sample, bool inPlace);
-    std::optional<int> conversionForFile(const std::string& path, std::string_view onFailure,
-                                         bool inPlace = false);
+    std::optional<int> conversionForFile(const std::string& path,
+                                         const engine::OrFileError<engine::ReadAhead>& start,
+                                         std::string_view onFailure, bool inPlace = false);
     void warnIfConverted(const std::string& name, std::span<const unsigned char> sample);
-    bool skipAsConverted(const std::string& path);
+    bool skipAsConverted(const std::string& path, std::span<const unsigned char> sample);
     void convertStream(ByteReader& in, const std::string& name);
-    bool convertFile(const std::string& source, const std::string& target, int number);
+    bool convertFile(const std::string& source, const std::string& target, int number,
+                     std::optional<engine::ReadAhead> start);
     std::unique_ptr<engine::Converter> makeConverter(const std::string& source, int number);
     bool convertInPlaceArgument(const std::string& argument);
 
@@ -171,19 +174,15 @@ void Runner::warnIfConverted(const std::string& name, std::span<const unsigned c
     }
 }
 
-// In place with a source given: true (after a report) when the file reads clearly as the
-// target already and is left unchanged; --force converts it all the same.
-bool Runner::skipAsConverted(const std::string& path)
+// In place with a source given: true (after a report) when the file, whose start is `sample`,
+// reads clearly as the target already and is left unchanged; --force converts it all the same.
+bool Runner::skipAsConverted(const std::string& path, std::span<const unsigned char> sample)
 {
     if (!m_request.source || m_request.force) {
         return false;
     }
-    const auto sample = detect::readGuessSample(path);
-    if (!sample) {
-        return false; // the conversion reports the failure to open it
-    }
-    const detect::Guess guess = detect::guessCodePage(*sample);
-    const auto already = alreadyConverted(guess, *sample, *m_request.source, m_request.target);
+    const detect::Guess guess = detect::guessCodePage(sample);
+    const auto already = alreadyConverted(guess, sample, *m_request.source, m_request.target);
     if (already) {
         m_err << "brindel-convert: " << path << ": " << *already
               << "; left unchanged (--force converts it)\n";
@@ -191,21 +190,21 @@ bool Runner::skipAsConverted(const std::string& path)
     return already.has_value();
 }
 
-// The conversion for a named file: the one asked for, or with -f auto the one its sample
-// suggests. nullopt after an error (ending in `onFailure`) when the file cannot be opened or
-// nothing is recognised; a failing read throws.
-std::optional<int> Runner::conversionForFile(const std::string& path, std::string_view onFailure,
-                                             bool inPlace)
+// The conversion for a named file whose start was read into `start`: the one asked for, or
+// with -f auto the one its start suggests. nullopt after an error (ending in `onFailure`) when
+// the file could not be opened or nothing is recognised.
+std::optional<int> Runner::conversionForFile(const std::string& path,
+                                             const engine::OrFileError<engine::ReadAhead>& start,
+                                             std::string_view onFailure, bool inPlace)
 {
     if (m_request.source) {
         return m_request.conversionNumber;
     }
-    const auto sample = detect::readGuessSample(path);
-    if (!sample) {
-        fail(sample.error().what() + std::string(onFailure));
+    if (!start) {
+        fail(start.error().what() + std::string(onFailure));
         return std::nullopt;
     }
-    return detectConversion(path, *sample, inPlace);
+    return detectConversion(path, start->bytes, inPlace);
 }
 
 // Converts one input to standard output block by block, through the same batch loop as the
@@ -304,9 +303,13 @@ std::unique_ptr<engine::Converter> Runner::makeConverter(const std::string& sour
 // does: the dBase header rule applies to a target called *.dbf, and the target's name holds
 // its old content until the whole conversion is there. Returns false (after an error) when the
 // engine refuses the pair; I/O failures throw FileError.
-bool Runner::convertFile(const std::string& source, const std::string& target, int number)
+bool Runner::convertFile(const std::string& source, const std::string& target, int number,
+                         std::optional<engine::ReadAhead> start)
 {
     const auto converter = makeConverter(source, number);
+    if (start) {
+        converter->setReadAhead(std::move(*start));
+    }
     if (converter->convertPair(source, target) == engine::PairOpening::SameFile) {
         fail(inQuotes(source) + " and " + inQuotes(target) +
              " are the same file; the source is never the target");
@@ -327,13 +330,16 @@ int Runner::convertToOutputFile()
         return kExitUsage;
     }
     try {
-        if (m_request.source) {
-            if (const auto sample = detect::readGuessSample(source)) {
-                warnIfConverted(source, *sample);
-            }
+        // The start of the file is read once: the detection looks at it, and the conversion
+        // goes on from there. A source that is no regular file is opened by the conversion.
+        engine::OrFileError<engine::ReadAhead> start =
+            engine::readAhead(source, detect::kGuessSampleSize);
+        if (start) {
+            warnIfConverted(source, start->bytes);
         }
-        if (const auto number = conversionForFile(source, {})) {
-            (void)convertFile(source, target, *number);
+        if (const auto number = conversionForFile(source, start, {})) {
+            (void)convertFile(source, target, *number,
+                              start ? std::optional(std::move(*start)) : std::nullopt);
         }
     } catch (const FileError& error) {
         fail(error.what());
@@ -432,13 +438,27 @@ bool Runner::convertInPlaceArgument(const std::string& argument)
     m_host.endFile();
     InPlaceWording wording(
         *converter, m_host, m_request.verbose, m_err,
-        [this](const std::string& path) {
-            // A failing read goes on to the wording's failed(), which may stop the run.
-            const auto chosen = conversionForFile(path, "; left unchanged", true);
+        [this, &converter](const std::string& path) -> std::optional<int> {
+            // Converting exactly as asked needs no look at the file.
+            if (m_request.source && m_request.force) {
+                return m_request.conversionNumber;
+            }
+            // The start of the file is read once, for the detection and the conversion. A
+            // failing read goes on to the wording's failed(), which may stop the run.
+            engine::OrFileError<engine::ReadAhead> start =
+                engine::readAhead(path, detect::kGuessSampleSize);
+            const auto chosen = conversionForFile(path, start, "; left unchanged", true);
+            if (!chosen || !start) {
+                return chosen; // the conversion reports a file it cannot open
+            }
             // A file whose backup exists is left to the conversion, which reports it as such.
             const bool backupExists =
                 static_cast<bool>(engine::inPlaceKind(engine::backupName(path)));
-            return chosen && (backupExists || !skipAsConverted(path)) ? chosen : std::nullopt;
+            if (!backupExists && skipAsConverted(path, start->bytes)) {
+                return std::nullopt;
+            }
+            converter->setReadAhead(std::move(*start));
+            return chosen;
         },
         [this](std::string_view message) { fail(message); });
 

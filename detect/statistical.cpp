@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "detect/statistical.h"
 
-#include "engine/file.h"
+#include "engine/source_reader.h"
 #include "engine/utf8_sequence.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace brindel::detect {
 
@@ -348,14 +349,11 @@ bool readSame(std::span<const unsigned char> sample, CodePage a, CodePage b) noe
 
 engine::OrFileError<std::vector<unsigned char>> readGuessSample(const std::string& path)
 {
-    engine::OrFileError<engine::File> file = engine::File::tryOpenRegular(path);
-    if (!file) {
-        return file.error();
+    engine::OrFileError<engine::ReadAhead> ahead = engine::readAhead(path, kGuessSampleSize);
+    if (!ahead) {
+        return ahead.error();
     }
-    std::vector<unsigned char> sample(kGuessSampleSize);
-    sample.resize(file->readFull(sample));
-    file->close();
-    return sample;
+    return std::move(ahead->bytes);
 }
 
 } // namespace brindel::detect

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 namespace brindel::engine {
 
@@ -29,7 +30,7 @@ Converter::Converter(ConversionHost& host) : m_host(host), m_blockBuffer(kBatchB
 
 bool Converter::isPairOpen() const noexcept
 {
-    return m_sourceFile.isOpen() && (m_targetFile.isOpen() || m_compareFile.isOpen());
+    return m_source.isOpen() && (m_targetFile.isOpen() || m_compareFile.isOpen());
 }
 
 void Converter::ShowStatus(std::string_view text)
@@ -46,6 +47,7 @@ PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::st
 PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::string& targetName,
                                     const ReplaceOptions& options)
 {
+    std::optional<ReadAhead> ahead = std::exchange(m_readAhead, std::nullopt);
     // No conversion selected: nothing would be written, so no target is created either.
     if (findConversion(m_conversionNumber) == nullptr) {
         return PairOpening::NoConversion;
@@ -61,14 +63,15 @@ PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::st
     if (!options.atomicOnly && (sourceName == targetName || sameFile(sourceName, targetName))) {
         return PairOpening::SameFile;
     }
-    m_sourceFile = File::openForReading(sourceName);
+    m_source = ahead && ahead->stillIs(sourceName) ? SourceReader(std::move(*ahead))
+                                                   : SourceReader(File::openForReading(sourceName));
     ReplacementFile target = ReplacementFile::create(targetName, options);
     // A target written through is compared with the open source before it is emptied: this
     // also catches a name that came to point at the source after the check above.
     if (!target.isAtomic()) {
-        if (sameFile(m_sourceFile, target.file())) {
+        if (sameFile(m_source.file(), target.file())) {
             target.discard();
-            m_sourceFile = File();
+            m_source = SourceReader();
             return PairOpening::SameFile;
         }
         target.file().truncate();
@@ -79,13 +82,13 @@ PairOpening Converter::OpenFilePair(const std::string& sourceName, const std::st
 
 void Converter::CloseFilePair()
 {
-    m_sourceFile.close();
+    m_source.close();
     m_targetFile.commit();
 }
 
 void Converter::abandonPair() noexcept
 {
-    m_sourceFile = File();
+    m_source = SourceReader();
     m_targetFile.discard();
 }
 
@@ -124,7 +127,7 @@ void Converter::RunConversion()
         throw std::logic_error("RunConversion needs an open file pair");
     }
     m_processedBytes = 0;
-    m_totalBytes = m_sourceFile.size();
+    m_totalBytes = m_source.file().size();
     ShowStatus(kWorkingStatus);
     m_host.setProgressPosition(0);
 
@@ -162,11 +165,11 @@ bool Converter::targetMatches(const std::string& sourceName, const std::string& 
         Converter& converter;
         ~Guard()
         {
-            converter.m_sourceFile = File();
+            converter.m_source = SourceReader();
             converter.m_compareFile = File();
         }
     } guard{*this};
-    m_sourceFile = File::openForReading(sourceName);
+    m_source = SourceReader(File::openForReading(sourceName));
     m_compareFile = File::openForReading(targetName);
     m_matches = true;
     RunConversion();
@@ -198,20 +201,20 @@ void Converter::copyDbaseHeader()
 
     // The length bytes the source lacks count as 0.
     std::array<unsigned char, kHeaderLengthOffset + 2> start{};
-    m_sourceFile.seek(0);
-    const std::size_t startCount = m_sourceFile.readFull(start);
+    m_source.seek(0);
+    const std::size_t startCount = m_source.readFull(start);
     m_headerLength =
         (startCount > kHeaderLengthOffset ? start[kHeaderLengthOffset] : 0) |
         (startCount > kHeaderLengthOffset + 1 ? start[kHeaderLengthOffset + 1] << 8 : 0);
 
     // The header is copied unconverted, in pieces when it is longer than a block (dBase 7
     // headers can be). Bytes 28 and 29 are set only where the source holds them.
-    m_sourceFile.seek(0);
+    m_source.seek(0);
     std::int64_t offset = 0;
     while (offset < m_headerLength) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(m_headerLength - offset, kBlockSize));
-        const std::size_t count = m_sourceFile.readFull(std::span(m_blockBuffer).first(wanted));
+        const std::size_t count = m_source.readFull(std::span(m_blockBuffer).first(wanted));
         const auto holds = [&](std::int64_t at) {
             return at >= offset && at < offset + static_cast<std::int64_t>(count);
         };
@@ -228,7 +231,7 @@ void Converter::copyDbaseHeader()
             break; // the source ends inside its header
         }
     }
-    m_sourceFile.seek(m_headerLength);
+    m_source.seek(m_headerLength);
 }
 
 void Converter::convertBlocks(BlockConverter& converter)
@@ -237,7 +240,7 @@ void Converter::convertBlocks(BlockConverter& converter)
     // reads and writes take kBatchBlocks blocks at a time.
     convertBatches(
         converter, m_blockBuffer, m_outputBuffer,
-        [this](std::span<unsigned char> batch) { return m_sourceFile.readFull(batch); },
+        [this](std::span<unsigned char> batch) { return m_source.readFull(batch); },
         [this](std::span<const unsigned char> bytes) { writeTarget(bytes); },
         [this](std::size_t written) { ReportProgress(static_cast<std::int64_t>(written)); });
 }

@@ -8,9 +8,11 @@
 #include "engine/conversion_host.h"
 #include "engine/file.h"
 #include "engine/replace_file.h"
+#include "engine/source_reader.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,10 @@ public:
     // How targets are written (flushed or not), for the pairs opened from now on.
     void setReplaceOptions(ReplaceOptions options) { m_replaceOptions = std::move(options); }
     [[nodiscard]] const ReplaceOptions& replaceOptions() const noexcept { return m_replaceOptions; }
+    // The start of the next source, already read (for the detection): the next OpenFilePair
+    // takes it instead of opening and reading the file again, when its source is still that
+    // file (ReadAhead::stillIs). Any other OpenFilePair drops it.
+    void setReadAhead(ReadAhead ahead) { m_readAhead = std::move(ahead); }
 
     // Puts `text` into the status line and lets the window process pending messages.
     void ShowStatus(std::string_view text);
@@ -114,7 +120,8 @@ private:
     ConversionHost& m_host;
     std::string m_sourceName;
     std::string m_targetName;
-    File m_sourceFile;
+    SourceReader m_source;
+    std::optional<ReadAhead> m_readAhead;
     ReplacementFile m_targetFile;
     // The file targetMatches compares the output with, and whether all of it matched so far.
     File m_compareFile;

@@ -122,6 +122,7 @@ std::size_t File::read(std::span<unsigned char> buffer)
     for (;;) {
         const ssize_t count = ::read(m_fd, buffer.data(), buffer.size());
         if (count >= 0) {
+            countBytesRead(static_cast<std::size_t>(count));
             return static_cast<std::size_t>(count);
         }
         if (errno != EINTR) {

@@ -21,6 +21,7 @@ constexpr std::size_t kPoints = 6;
 std::array<Fault, kPoints> g_faults{};
 // Set while any fault is armed, so that the file layer's ordinary path costs one load.
 std::atomic<bool> g_armed{false};
+std::atomic<std::uint64_t> g_bytesRead{0};
 
 } // namespace
 
@@ -49,6 +50,21 @@ int faultAt(FaultPoint point) noexcept
         return 0;
     }
     return fault.error;
+}
+
+std::uint64_t bytesRead() noexcept
+{
+    return g_bytesRead.load(std::memory_order_relaxed);
+}
+
+void resetBytesRead() noexcept
+{
+    g_bytesRead.store(0, std::memory_order_relaxed);
+}
+
+void countBytesRead(std::size_t count) noexcept
+{
+    g_bytesRead.fetch_add(count, std::memory_order_relaxed);
 }
 
 } // namespace brindel::engine

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace brindel::engine {
 
 // Places in the file layer where a test can make the system call fail, to show what every
@@ -24,5 +27,12 @@ void injectFault(FaultPoint point, int nth, int error) noexcept;
 void clearFaults() noexcept;
 // Counts a call at `point`; returns the errno it must fail with, or 0 to go on.
 [[nodiscard]] int faultAt(FaultPoint point) noexcept;
+
+// The bytes File::read has given since the last resetBytesRead, for tests that show how often
+// a file is read.
+[[nodiscard]] std::uint64_t bytesRead() noexcept;
+void resetBytesRead() noexcept;
+// Counts `count` bytes read.
+void countBytesRead(std::size_t count) noexcept;
 
 } // namespace brindel::engine

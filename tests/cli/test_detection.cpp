@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/detection.h"
 #include "cli/run.h"
+#include "engine/file_faults.h"
 
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
@@ -186,6 +187,56 @@ TEST(ExplicitSource, onlyWarnsAndConvertsAsAsked)
     EXPECT_EQ(piped.status, 0);
     EXPECT_NE(piped.err.find("warning: standard input: already utf-8"), std::string::npos);
     EXPECT_NE(piped.out, kPangramUtf8);
+}
+
+// The start read for the detection is the start of the conversion: every way of converting a
+// named file reads each of its bytes once, and the result is what the pipe gives.
+TEST(ReadOnce, theDetectionSampleFeedsTheConversion)
+{
+    std::string text;
+    while (text.size() < 300000) {
+        text += kPangram1250;
+    }
+    const std::string expected = runCli({"-c", "WL"}, text).out;
+    ASSERT_EQ(expected.size(), text.size());
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments; // the file's name follows them
+        const char* result;                 // the file that holds the conversion
+    };
+    const Case cases[] = {
+        {"outputFile", {"-c", "WL", "-o", "OUT"}, "out.txt"},
+        {"outputFileDetected", {"-f", "auto", "-t", "L", "-o", "OUT"}, "out.txt"},
+        {"inPlace", {"-c", "WL", "--in-place"}, "in.txt"},
+        {"inPlaceDetected", {"-f", "auto", "-t", "L", "--in-place"}, "in.txt"},
+        {"inPlaceDirectory", {"-c", "WL", "--in-place", "DIR"}, "in.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeText(dir.file("in.txt"), text);
+        std::vector<std::string> arguments;
+        bool named = false;
+        for (const std::string& argument : c.arguments) {
+            if (argument == "OUT") {
+                arguments.push_back(dir.file("out.txt"));
+            } else if (argument == "DIR") {
+                arguments.push_back(dir.path().string());
+                named = true;
+            } else {
+                arguments.push_back(argument);
+            }
+        }
+        if (!named) {
+            arguments.push_back(dir.file("in.txt"));
+        }
+        brindel::engine::resetBytesRead();
+        const Result result = runCli(arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(brindel::engine::bytesRead(), text.size());
+        EXPECT_EQ(contentOf(dir.file(c.result)), expected);
+    }
 }
 
 TEST(Detect, printsJsonObjectsAndTellsEqualReadings)

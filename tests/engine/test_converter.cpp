@@ -4,6 +4,8 @@
 
 #include "engine/catalogue.h"
 #include "engine/file_error.h"
+#include "engine/file_faults.h"
+#include "engine/source_reader.h"
 #include "support/print_conversion.h"
 #include "support/recording_host.h"
 #include "support/temp_dir.h"
@@ -289,6 +291,65 @@ INSTANTIATE_TEST_SUITE_P(
         DbaseCase{"textFile", "out.txt", 1000, 0x0141, kWindowsAndClear, 0},
         DbaseCase{"dbaseFolder", "x.dbf/out", 1000, 0x0141, kWindowsAndClear, 0}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The start of a source read ahead (for the detection) is the start of the conversion: the
+// output is what a fresh read gives, the dBase header included whether it ends inside or
+// beyond the bytes read ahead, and no byte of the file is read twice.
+TEST_F(ConverterTest, readAheadStart_feedsTheConversionWithoutReadingTwice)
+{
+    Bytes source(3 * kBlockSize + 777);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    }
+    source[8] = 0x41; // a dBase header of 0x0141 bytes
+    source[9] = 0x01;
+    struct Case
+    {
+        std::size_t readAhead;
+        const char* target;
+    };
+    const Case cases[] = {{0, "out.txt"},    {7, "out.txt"},    {65536, "out.txt"},
+                          {200000, "out.txt"}, {7, "out.dbf"}, {0x0141, "out.dbf"},
+                          {1000, "out.dbf"},   {65536, "out.dbf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.readAhead) + " " + c.target);
+        const Bytes expected = convert(kLW, source, c.target);
+        resetBytesRead();
+        auto ahead = readAhead(dir.file("in.txt"), c.readAhead);
+        ASSERT_TRUE(ahead);
+        EXPECT_EQ(ahead->bytes.size(), std::min(c.readAhead, source.size()));
+        converter.setReadAhead(std::move(*ahead));
+        ASSERT_EQ(converter.convertPair(dir.file("in.txt"), dir.file(c.target)),
+                  PairOpening::Opened);
+        EXPECT_EQ(readBytes(dir.file(c.target)), expected);
+        // The dBase header's length is read before the header is copied from the start: a
+        // read-ahead too short to hold it has those bytes read again.
+        if (c.readAhead >= 10 || !isDbaseName(c.target)) {
+            EXPECT_EQ(bytesRead(), source.size());
+        }
+    }
+}
+
+// A file written after its start was read ahead is read anew, as are the names of other files.
+TEST_F(ConverterTest, readAheadOfAChangedOrOtherFile_isNotUsed)
+{
+    writeBytes(dir.file("in.txt"), Bytes(1000, kSmallLInL));
+    auto ahead = readAhead(dir.file("in.txt"), 65536);
+    ASSERT_TRUE(ahead);
+    writeBytes(dir.file("in.txt"), Bytes(900, 'a'));
+    converter.setReadAhead(std::move(*ahead));
+    converter.setConversionNumber(kLW);
+    ASSERT_EQ(converter.convertPair(dir.file("in.txt"), dir.file("out.txt")), PairOpening::Opened);
+    EXPECT_EQ(readBytes(dir.file("out.txt")), Bytes(900, 'a'));
+
+    writeBytes(dir.file("other.txt"), Bytes(10, kSmallLInL));
+    ahead = readAhead(dir.file("in.txt"), 65536);
+    ASSERT_TRUE(ahead);
+    converter.setReadAhead(std::move(*ahead));
+    ASSERT_EQ(converter.convertPair(dir.file("other.txt"), dir.file("out.txt")),
+              PairOpening::Opened);
+    EXPECT_EQ(readBytes(dir.file("out.txt")), Bytes(10, kSmallLInW));
+}
 
 TEST_F(ConverterTest, shortDbaseSource_getsNoHeaderLengthFromAnEarlierRun)
 {
