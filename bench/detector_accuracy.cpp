@@ -17,7 +17,8 @@
 // A guess is right when the chosen code page reads the text exactly as its own code page does
 // (W and I read a text without š ť ž Š Ť Ž ľ Ľ alike). Printed per code page, per language and
 // per length: the statistical detection (right, refused as unclear, confidently wrong) beside
-// the marker rule of the window's Autodetekce (right), and the time per text.
+// the marker rule of the window's Autodetekce (right), the time per text, and the widest margin
+// of a wrong best guess (how far the refusals are from being confidently wrong).
 #include "detect/detector.h"
 #include "detect/statistical.h"
 #include "engine/char_tables.h"
@@ -350,6 +351,7 @@ int main(int argc, char** argv)
         languages.size(),
         std::vector<std::vector<Tally>>(pages.size(), std::vector<Tally>(buckets.size())));
     std::vector<std::string> wrongExamples;
+    double widestWrongMargin = 0.0; // of a best guess that is wrong, clear or not
     for (std::size_t l = 0; l < languages.size(); ++l) {
         for (std::size_t p = 0; p < pages.size(); ++p) {
             Encoder encoder(pages[p].page, pages[p].iconvName);
@@ -369,9 +371,8 @@ int main(int argc, char** argv)
                     ++tally.texts;
                     const bool fits = guess.best && detect::readSame(bytes, *guess.best,
                                                                      pages[p].page);
-                    if (std::getenv("BRINDEL_MARGINS") != nullptr && guess.best) {
-                        std::printf("M %zu %d %.2f %s %s %s\n", buckets[b].second, fits ? 1 : 0, guess.margin, std::string(brindel::engine::letterCode(pages[p].page)).c_str(), std::string(brindel::engine::letterCode(*guess.best)).c_str(), languages[l].first.c_str());
-
+                    if (guess.best && !fits) {
+                        widestWrongMargin = std::max(widestWrongMargin, guess.margin);
                     }
                     if (!detect::isClear(guess)) {
                         ++tally.refused;
@@ -496,6 +497,9 @@ int main(int argc, char** argv)
         std::printf("  %-34s %7.1f us %7.1f us\n", name, fastest, mean);
     }
 
+    std::printf("\nThe widest margin of a wrong best guess: %.2f bits (a guess is clear from "
+                "%.0f).\n",
+                widestWrongMargin, detect::kClearMargin);
     if (!wrongExamples.empty()) {
         std::printf("\nConfidently wrong (first %zu):\n", wrongExamples.size());
         for (const std::string& line : wrongExamples) {

@@ -25,7 +25,8 @@ constexpr unsigned kSpace = 0;
 constexpr unsigned kFirstLetter = 3;   // a-z, then the 20 folded letters, then other letters
 constexpr unsigned kOtherSymbol = 50;  // any other character from U+0080 up
 constexpr unsigned kBad = 51;          // control character, unassigned byte, invalid UTF-8
-constexpr unsigned kFolds = 52;
+constexpr unsigned kQuote = 52;        // a quotation mark or bracket from U+0080 up
+constexpr unsigned kFolds = 53;
 constexpr unsigned kUpper = 0x80;
 constexpr std::size_t kLanguages = 2;
 constexpr std::size_t kSingleBytePages = 6;
@@ -147,6 +148,17 @@ std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
     return sample.size();
 }
 
+std::uint8_t symbolOfCodePoint(char32_t codePoint) noexcept
+{
+    if (codePoint < kCodePointSymbols.size()) {
+        return kCodePointSymbols[codePoint];
+    }
+    return codePoint <= 0xFFFF && std::binary_search(kWideQuotes.begin(), kWideQuotes.end(),
+                                                     static_cast<char16_t>(codePoint))
+               ? static_cast<std::uint8_t>(kQuote)
+               : static_cast<std::uint8_t>(kOtherSymbol);
+}
+
 // The UTF-8 reading; `valid` tells whether every 8-bit byte was part of a valid sequence (one
 // cut by the end of the sample counts as valid). Only triples with an 8-bit character count.
 Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
@@ -176,9 +188,7 @@ Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
                 valid = false;
                 ++i;
             } else {
-                symbol = sequence.codePoint < kCodePointSymbols.size()
-                             ? kCodePointSymbols[sequence.codePoint]
-                             : static_cast<std::uint8_t>(kOtherSymbol);
+                symbol = symbolOfCodePoint(sequence.codePoint);
                 i += sequence.length;
             }
         }

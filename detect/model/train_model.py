@@ -41,7 +41,8 @@ ACCENTED = 29              # the 20 folded letters of the repertoire: 29..48
 OTHER_LETTER = 49
 OTHER_SYMBOL = 50
 BAD = 51
-FOLDS = 52
+QUOTE = 52                 # quotation marks and brackets from U+0080 up: „text“ «text»
+FOLDS = 53
 UPPER = 0x80
 
 HELD_OUT_EVERY = 10
@@ -107,6 +108,10 @@ def symbol_of(cp):
         return DIGIT
     if category.startswith("L"):
         return OTHER_LETTER | (UPPER if category == "Lu" else 0)
+    # A quotation mark sits right against a word, as in „text“; a dash, a currency sign and
+    # the like hardly ever do, so they are told apart.
+    if category in ("Ps", "Pe", "Pi", "Pf"):
+        return QUOTE
     return OTHER_SYMBOL
 
 
@@ -247,6 +252,8 @@ def main():
     page_chars = {page: code_page_chars(page) for page in pages}
     page_symbols = {page: [symbol_of(cp) for cp in page_chars[page]] for page in pages}
     utf8_symbols = [symbol_of(cp) for cp in range(0x800)]
+    wide_quotes = [cp for cp in range(0x800, 0x10000)
+                   if not 0xD800 <= cp < 0xE000 and symbol_of(cp) == QUOTE]
     models = [("Czech", *train(args.czech)), ("Slovak", *train(args.slovak))]
 
     out = []
@@ -280,6 +287,12 @@ def main():
     out.append(c_array(utf8_symbols))
     out.append("};")
     out.append("")
+    out.append("// The code points from U+0800 up whose symbol is a quotation mark or bracket "
+               "(any other is a symbol).")
+    out.append(f"inline constexpr std::array<char16_t, {len(wide_quotes)}> kWideQuotes{{")
+    out.append(c_array(wide_quotes, 8, 6, True))
+    out.append("};")
+    out.append("")
     out.append("// Per language (Czech, Slovak): the cost in 1/16 bit of a folded symbol (column) "
                "after another (row).")
     out.append(f"inline constexpr std::array<std::array<std::array<std::uint16_t, {FOLDS}>, "
@@ -310,8 +323,8 @@ def main():
         out.append("    },")
     out.append("}};")
     out.append("")
-    out.append("// Per language: every triple seen in training, as (first * 52 + second) * 52 + "
-               "third, and its cost in 1/16 bit.")
+    out.append(f"// Per language: every triple seen in training, as (first * {FOLDS} + second) * "
+               f"{FOLDS} + third, and its cost in 1/16 bit.")
     for index, (name, _, _, _, _, triples) in enumerate(models):
         out.append(f"inline constexpr std::array<std::pair<std::uint32_t, std::uint16_t>, "
                    f"{len(triples)}> kTriples{name}{{{{")

@@ -34,8 +34,9 @@ const std::string kPangram1250 =
     "belsk\xE9 \xF3"
     "dy\n";
 const std::string kPangramUtf8 = "Příliš žluťoučký kůň úpěl ďábelské ódy\n";
-// A single short word in ISO 8859-2, too short to tell from other readings: "Šašek".
-const std::string kShortIso = "\xA9" "a\xB9" "ek\n";
+// A single short word in ISO 8859-2, too short to tell from other readings: "Ťava" (its 0xAB
+// is « in Windows-1250).
+const std::string kShortIso = "\xAB" "ava\n";
 // Without š ť ž Š Ť Ž ľ Ľ, Windows-1250 and ISO 8859-2 give the same bytes. "Dobrý den, milá paní, vítáme vás."
 const std::string kSameInWindowsAndIso = "Dobr\xFD den, mil\xE1 pan\xED, v\xEDt\xE1me v\xE1s.\n";
 

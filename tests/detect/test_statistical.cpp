@@ -66,6 +66,10 @@ constexpr Sentence kSentences[] = {
      "Kŕdeľ šťastných ďatľov učí pri ústí Váhu mĺkveho koňa obhrýzať kôru a žrať čerstvé mäso."},
     {"slovakMessage", "Ľutujeme, ale súbor sa nepodarilo uložiť, lebo disk je plný."},
     {"allCapitals", "POZOR: PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY U ŘEKY"},
+    // Two capitals at the start of a word amid 7-bit text; in Windows-1250 Kamenický's Ú and Č
+    // are a dash and the euro sign.
+    {"calendarListing", "      Srpen 2002\nNe Po Út St Čt Pá So\n             1  2  3\n"
+                        " 4  5  6  7  8  9 10\n11 12 13 14 15 16 17\n"},
     {"oneAccentedLetter", "Nepodarilo se otevrit soubor, zkontrolujte prosim jeho cestu a zkuste "
                           "to znovu později, az bude sit opet dostupna. Dekujeme."},
 };
