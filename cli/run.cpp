@@ -211,7 +211,8 @@ std::optional<int> Runner::conversionForFile(const std::string& path,
 // window program's file conversion; memory stays at a few blocks whatever the input's size.
 void Runner::convertStream(ByteReader& in, const std::string& name)
 {
-    std::vector<unsigned char> batch(engine::kBatchBlocks * engine::kBlockSize);
+    engine::ByteBuffer batchBuffer(engine::kBatchBlocks * engine::kBlockSize);
+    const std::span<unsigned char> batch = batchBuffer.span();
     // The first batch is read before the conversion is chosen, for the detection to look at.
     const std::size_t firstCount = in.readFull(batch);
     int number = m_request.conversionNumber;
@@ -230,7 +231,7 @@ void Runner::convertStream(ByteReader& in, const std::string& name)
     ProgressBar bar(m_err, m_terminal, name, total);
     std::int64_t done = 0;
     bool first = true;
-    std::vector<unsigned char> output;
+    engine::ByteBuffer output;
     engine::convertBatches(
         converter, batch, output,
         [&](std::span<unsigned char> buffer) {

@@ -6,6 +6,7 @@
 #include "engine/utf8_sequence.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -49,55 +50,76 @@ constexpr bool isLetter(unsigned fold) noexcept
     return fold >= kFirstLetter && fold < kOtherSymbol;
 }
 
-constexpr std::size_t kTripleCount = std::size_t{kFolds} * kFolds * kFolds;
-
-// The cost in 1/16 bit of each letter triple, dense, and of each letter's case after what came
-// before, per language. Built once from the tables, on first use.
-struct Model
+// Which letter triples training saw, per context (the two symbols before): bit c of seen[ab]
+// is set when (a, b, c) was seen, and firstSeen[ab] is the index of the context's first seen
+// triple in the sorted list of the tables. A seen triple costs what the list says; any other
+// backs off to its pair. Built by the compiler into read-only data, a few dozen kilobytes: a
+// dense table of every triple would cost more in fresh memory pages than a whole guess does.
+struct SeenTriples
 {
-    std::array<std::array<std::uint16_t, kTripleCount>, kLanguages> triple{};
-    // [language][case of the symbol before: none, lower, upper][symbol]
-    std::array<std::array<std::array<std::uint16_t, 256>, 3>, kLanguages> caseTerm{};
+    std::array<std::uint64_t, std::size_t{kFolds} * kFolds> seen{};
+    std::array<std::uint16_t, std::size_t{kFolds} * kFolds> firstSeen{};
 };
+static_assert(kFolds <= 64, "a context's seen triples are one 64-bit mask");
+
+template <std::size_t N>
+constexpr SeenTriples indexSeen(const std::array<std::pair<std::uint32_t, std::uint16_t>, N>& list)
+{
+    static_assert(N <= 0xFFFF);
+    SeenTriples index;
+    for (std::size_t i = N; i-- > 0;) {
+        if (i + 1 < N && list[i].first >= list[i + 1].first) {
+            throw "the triples of the tables must be sorted"; // stops the compilation
+        }
+        const std::size_t context = list[i].first / kFolds;
+        index.seen[context] |= std::uint64_t{1} << (list[i].first % kFolds);
+        index.firstSeen[context] = static_cast<std::uint16_t>(i);
+    }
+    return index;
+}
+
+constexpr std::array<SeenTriples, kLanguages> kSeen{indexSeen(kTriplesCzech),
+                                                    indexSeen(kTriplesSlovak)};
+constexpr std::array<const std::pair<std::uint32_t, std::uint16_t>*, kLanguages> kSeenCosts{
+    kTriplesCzech.data(), kTriplesSlovak.data()};
+
+// The cost in 1/16 bit of symbol `c` after the context `ab` (both folded) in one language.
+inline std::uint32_t tripleCost(std::size_t language, std::size_t ab, std::size_t c) noexcept
+{
+    const std::uint64_t seen = kSeen[language].seen[ab];
+    if (((seen >> c) & 1U) != 0) {
+        const auto before = static_cast<std::size_t>(
+            std::popcount(seen & ((std::uint64_t{1} << c) - 1)));
+        return kSeenCosts[language][kSeen[language].firstSeen[ab] + before].second;
+    }
+    return std::uint32_t{kBackoffCost[language][ab]} + kPairCost[language][ab % kFolds][c];
+}
+
+// The cost in 1/16 bit of a letter's case after what came before, per language:
+// [language][case of the symbol before: none, lower, upper][symbol].
+using CaseTerms = std::array<std::array<std::array<std::uint16_t, 256>, 3>, kLanguages>;
 
 constexpr std::size_t caseState(std::uint8_t symbol) noexcept
 {
     return isLetter(symbol & 0x7Fu) ? ((symbol & kUpper) != 0 ? 2 : 1) : 0;
 }
 
-template <std::size_t N>
-void fillTriples(std::array<std::uint16_t, kTripleCount>& triple, std::size_t language,
-                 const std::array<std::pair<std::uint32_t, std::uint16_t>, N>& seen) noexcept
+constexpr CaseTerms buildCaseTerms() noexcept
 {
-    for (std::size_t key = 0; key < kTripleCount; ++key) {
-        const std::size_t context = key / kFolds;
-        triple[key] = static_cast<std::uint16_t>(kBackoffCost[language][context] +
-                                                 kPairCost[language][context % kFolds][key % kFolds]);
-    }
-    for (const auto& [key, cost] : seen) {
-        triple[key] = cost;
-    }
-}
-
-const Model& model() noexcept
-{
-    static const Model built = [] {
-        Model m;
-        fillTriples(m.triple[0], 0, kTriplesCzech);
-        fillTriples(m.triple[1], 1, kTriplesSlovak);
-        for (std::size_t language = 0; language < kLanguages; ++language) {
-            for (std::size_t state = 0; state < 3; ++state) {
-                for (std::size_t symbol = 0; symbol < 256; ++symbol) {
-                    const bool letter = isLetter(symbol & 0x7Fu);
-                    m.caseTerm[language][state][symbol] =
-                        letter ? kCaseCost[language][state][(symbol & kUpper) != 0 ? 1 : 0] : 0;
-                }
+    CaseTerms terms{};
+    for (std::size_t language = 0; language < kLanguages; ++language) {
+        for (std::size_t state = 0; state < 3; ++state) {
+            for (std::size_t symbol = 0; symbol < 256; ++symbol) {
+                const bool letter = isLetter(symbol & 0x7Fu);
+                terms[language][state][symbol] =
+                    letter ? kCaseCost[language][state][(symbol & kUpper) != 0 ? 1 : 0] : 0;
             }
         }
-        return m;
-    }();
-    return built;
+    }
+    return terms;
 }
+
+constexpr CaseTerms kCaseTerms = buildCaseTerms();
 
 using SymbolTable = std::array<std::uint8_t, 256>;
 
@@ -111,14 +133,13 @@ struct Cost
 };
 
 // The cost of one symbol `c` after `a` and `b`, in both languages.
-inline void addStep(const Model& m, Cost& cost, std::uint8_t a, std::uint8_t b,
-                    std::uint8_t c) noexcept
+inline void addStep(Cost& cost, std::uint8_t a, std::uint8_t b, std::uint8_t c) noexcept
 {
-    const std::size_t key =
-        ((std::size_t{a & 0x7Fu} * kFolds) + (b & 0x7Fu)) * kFolds + (c & 0x7Fu);
+    const std::size_t ab = std::size_t{a & 0x7Fu} * kFolds + (b & 0x7Fu);
+    const std::size_t folded = c & 0x7Fu;
     const std::size_t state = caseState(b);
-    cost.total[0] += std::uint64_t{m.triple[0][key]} + m.caseTerm[0][state][c];
-    cost.total[1] += std::uint64_t{m.triple[1][key]} + m.caseTerm[1][state][c];
+    cost.total[0] += tripleCost(0, ab, folded) + std::uint32_t{kCaseTerms[0][state][c]};
+    cost.total[1] += tripleCost(1, ab, folded) + std::uint32_t{kCaseTerms[1][state][c]};
     ++cost.steps;
 }
 
@@ -128,7 +149,6 @@ inline void addStep(const Model& m, Cost& cost, std::uint8_t a, std::uint8_t b,
 std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
                               std::array<Cost, kGuessPages.size()>& costs) noexcept
 {
-    const Model& m = model();
     unsigned char before = ' ';
     unsigned char previous = ' ';
     for (std::size_t i = 0; i < sample.size(); ++i) {
@@ -139,7 +159,7 @@ std::size_t costOfSingleBytes(std::span<const unsigned char> sample,
         if (((byte | previous | before) & 0x80) != 0) {
             for (std::size_t page = 0; page < kSingleBytePages; ++page) {
                 const auto& symbols = kPageSymbols[page];
-                addStep(m, costs[page], symbols[before], symbols[previous], symbols[byte]);
+                addStep(costs[page], symbols[before], symbols[previous], symbols[byte]);
             }
         }
         before = previous;
@@ -163,7 +183,6 @@ std::uint8_t symbolOfCodePoint(char32_t codePoint) noexcept
 // cut by the end of the sample counts as valid). Only triples with an 8-bit character count.
 Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
 {
-    const Model& m = model();
     Cost cost;
     valid = true;
     std::uint8_t before = kSpace;
@@ -193,7 +212,7 @@ Cost costOfUtf8(std::span<const unsigned char> sample, bool& valid) noexcept
             }
         }
         if (high || highInWindow != 0) {
-            addStep(m, cost, before, previous, symbol);
+            addStep(cost, before, previous, symbol);
         }
         highInWindow = ((highInWindow << 1) | (high ? 1U : 0U)) & 3U;
         before = previous;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "engine/block_converter.h"
+#include "engine/byte_buffer.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace brindel::engine {
 
@@ -26,8 +26,8 @@ inline constexpr std::size_t kBatchBlocks = 8;
 // with the last block. Remapping rewrites the batch in place; the other conversions write each
 // block straight into `output`, which is sized here once for the whole run.
 template <typename Read, typename Write, typename BlockWritten>
-void convertBatches(BlockConverter& converter, std::span<unsigned char> batch,
-                    std::vector<unsigned char>& output, Read&& read, Write&& write,
+void convertBatches(BlockConverter& converter, std::span<unsigned char> batch, ByteBuffer& output,
+                    Read&& read, Write&& write,
                     BlockWritten&& blockWritten)
 {
     std::array<std::size_t, kBatchBlocks> written{};
@@ -35,12 +35,9 @@ void convertBatches(BlockConverter& converter, std::span<unsigned char> batch,
     if (!inPlace) {
         // Block b starts at most outputBound of the blocks before it (plus a held-back lead
         // byte) into the output and needs outputBound(kBlockSize) from there.
-        const std::size_t room = converter.outputBound(batch.size()) + 1;
-        if (output.size() < room) {
-            output.resize(room);
-        }
+        output.reserve(converter.outputBound(batch.size()) + 1);
     }
-    const std::span<unsigned char> out(output);
+    const std::span<unsigned char> out = output.span();
     for (;;) {
         const std::size_t count = read(batch);
         if (count == 0) {

@@ -3,6 +3,7 @@
 #include "engine/block_converter.h"
 
 #include "engine/block_kernels.h"
+#include "engine/byte_buffer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -287,17 +288,16 @@ struct BlockConverter::Impl
     ByteMap map{};
     std::optional<Utf8Encoder> encoder;
     std::optional<Utf8Decoder> decoder;
-    std::vector<unsigned char> out;
+    // The output of convert(), made on its first use (the batch loop converts into a buffer
+    // of its own).
+    ByteBuffer out;
 
     // Room for the output of a block of `size` bytes: twice the block when encoding, one
     // more byte (a held-back lead) when decoding.
     std::span<unsigned char> outputFor(std::size_t size)
     {
-        const std::size_t needed = routine == Routine::EncodeUtf8 ? 2 * size : size + 1;
-        if (out.size() < needed) {
-            out.resize(needed);
-        }
-        return out;
+        out.reserve(routine == Routine::EncodeUtf8 ? 2 * size : size + 1);
+        return out.span();
     }
 };
 
@@ -340,7 +340,6 @@ BlockConverter BlockConverter::decoding(const CharTable& to, SimdLevel level)
     auto impl = std::make_unique<Impl>();
     impl->routine = Routine::DecodeUtf8;
     impl->decoder.emplace(to, level);
-    impl->out.resize(kBlockSize + 1);
     return BlockConverter(std::move(impl));
 }
 
@@ -349,7 +348,6 @@ BlockConverter BlockConverter::encoding(const CharTable& from, SimdLevel level)
     auto impl = std::make_unique<Impl>();
     impl->routine = Routine::EncodeUtf8;
     impl->encoder.emplace(from, level);
-    impl->out.resize(2 * kBlockSize);
     return BlockConverter(std::move(impl));
 }
 

@@ -214,7 +214,7 @@ void Converter::copyDbaseHeader()
     while (offset < m_headerLength) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(m_headerLength - offset, kBlockSize));
-        const std::size_t count = m_source.readFull(std::span(m_blockBuffer).first(wanted));
+        const std::size_t count = m_source.readFull(m_blockBuffer.span().first(wanted));
         const auto holds = [&](std::int64_t at) {
             return at >= offset && at < offset + static_cast<std::int64_t>(count);
         };
@@ -225,7 +225,7 @@ void Converter::copyDbaseHeader()
         if (choices.clearIndex && holds(kIndexFlagOffset)) {
             m_blockBuffer[static_cast<std::size_t>(kIndexFlagOffset - offset)] = 0;
         }
-        writeTarget(std::span(m_blockBuffer).first(count));
+        writeTarget(m_blockBuffer.span().first(count));
         offset += static_cast<std::int64_t>(count);
         if (count < wanted) {
             break; // the source ends inside its header
@@ -239,7 +239,7 @@ void Converter::convertBlocks(BlockConverter& converter)
     // The conversion, the progress step and the message processing run once per block; the
     // reads and writes take kBatchBlocks blocks at a time.
     convertBatches(
-        converter, m_blockBuffer, m_outputBuffer,
+        converter, m_blockBuffer.span(), m_outputBuffer,
         [this](std::span<unsigned char> batch) { return m_source.readFull(batch); },
         [this](std::span<const unsigned char> bytes) { writeTarget(bytes); },
         [this](std::size_t written) { ReportProgress(static_cast<std::int64_t>(written)); });

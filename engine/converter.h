@@ -130,8 +130,8 @@ private:
     // kBatchBlocks blocks, read and written together (see convertBlocks), and the converted
     // output of a batch for the UTF-8 routines, which cannot convert in place. Allocated once
     // per converter, never per block.
-    std::vector<unsigned char> m_blockBuffer;
-    std::vector<unsigned char> m_outputBuffer;
+    ByteBuffer m_blockBuffer;
+    ByteBuffer m_outputBuffer;
     std::int64_t m_processedBytes = 0;
     std::int64_t m_totalBytes = 0;
     std::int64_t m_headerLength = 0;

@@ -451,7 +451,7 @@ TEST(BatchLoop, severalBatches_giveTheModelsOutput)
         const Conversion& row = *findConversion(conversionNumberForCode(code));
         BlockConverter converter(row);
         Bytes batch(kBatchBlocks * kBlockSize);
-        Bytes output;
+        ByteBuffer output;
         Bytes result;
         std::size_t at = 0;
         std::size_t counted = 0;
