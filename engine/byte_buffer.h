@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <span>
 
 namespace brindel::engine {
@@ -12,12 +13,15 @@ namespace brindel::engine {
 // page of a large buffer is touched once before use; fresh pages are costly, and a conversion
 // buffer is written before it is read, often only in part (a small file, a UTF-8 output that
 // needs less than its bound). Here a page is touched only where it is written.
+//
+// The bytes start on a page boundary, as the file system's own pages do: the kernel copies
+// whole cache lines between the two instead of splitting every one.
 class ByteBuffer
 {
 public:
     ByteBuffer() = default;
     explicit ByteBuffer(std::size_t size)
-        : m_bytes(std::make_unique_for_overwrite<unsigned char[]>(size)), m_size(size)
+        : m_bytes(static_cast<unsigned char*>(::operator new(size, kAlignment))), m_size(size)
     {
     }
 
@@ -31,10 +35,16 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return m_size; }
     [[nodiscard]] std::span<unsigned char> span() noexcept { return {m_bytes.get(), m_size}; }
-    [[nodiscard]] unsigned char& operator[](std::size_t i) noexcept { return m_bytes[i]; }
+    [[nodiscard]] unsigned char& operator[](std::size_t i) noexcept { return m_bytes.get()[i]; }
 
 private:
-    std::unique_ptr<unsigned char[]> m_bytes;
+    static constexpr std::align_val_t kAlignment{4096};
+    struct Free
+    {
+        void operator()(unsigned char* bytes) const noexcept { ::operator delete(bytes, kAlignment); }
+    };
+
+    std::unique_ptr<unsigned char, Free> m_bytes;
     std::size_t m_size = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <ostream>
 #include <string>
@@ -436,44 +437,62 @@ TEST_P(EveryLevel, utf8DecodingCutAnywhere_equalsDecodingTheWhole)
 INSTANTIATE_TEST_SUITE_P(Simd, EveryLevel, testing::ValuesIn(kSimdLevels),
                          [](const auto& row) { return std::string(simdLevelName(row.param)); });
 
-// The batch loop over two and a half batches of text whose UTF-8 letters are cut by every
-// block end: the output is the model's, and the counts reported per block add up to it.
+// The batch loop over text whose UTF-8 letters are cut by every block end, two and a half
+// batches long, and exactly two batches long with a lone lead byte at its end (held back and
+// written after the last batch): the output is the model's, and the counts reported per block
+// add up to it.
 TEST(BatchLoop, severalBatches_giveTheModelsOutput)
 {
-    std::mt19937 random(8);
-    Bytes text = mixedUtf8(random, kBatchBlocks * kBlockSize * 5 / 2);
     const Bytes letter = letterIn(CodePage::U, 9); // š: C5 A1
-    for (std::size_t end = kBlockSize; end < text.size(); end += kBlockSize) {
-        text[end - 1] = letter[0];
-        text[end] = letter[1];
-    }
-    for (const char* code : {"UW", "WU", "LW"}) {
-        const Conversion& row = *findConversion(conversionNumberForCode(code));
-        BlockConverter converter(row);
-        Bytes batch(kBatchBlocks * kBlockSize);
-        ByteBuffer output;
-        Bytes result;
-        std::size_t at = 0;
-        std::size_t counted = 0;
-        std::size_t blocks = 0;
-        convertBatches(
-            converter, batch, output,
-            [&](std::span<unsigned char> buffer) {
-                const std::size_t count = std::min(buffer.size(), text.size() - at);
-                std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count, buffer.begin());
-                at += count;
-                return count;
-            },
-            [&](std::span<const unsigned char> bytes) {
-                result.insert(result.end(), bytes.begin(), bytes.end());
-            },
-            [&](std::size_t written) {
-                counted += written;
-                ++blocks;
-            });
-        EXPECT_EQ(result, modelConversion(row, text)) << code;
-        EXPECT_EQ(counted, result.size()) << code;
-        EXPECT_EQ(blocks, (text.size() + kBlockSize - 1) / kBlockSize) << code;
+    for (const bool endsOnABatch : {false, true}) {
+        std::mt19937 random(8);
+        Bytes text = mixedUtf8(random, kBatchBlocks * kBlockSize * (endsOnABatch ? 4 : 5) / 2);
+        for (std::size_t end = kBlockSize; end < text.size(); end += kBlockSize) {
+            text[end - 1] = letter[0];
+            text[end] = letter[1];
+        }
+        if (endsOnABatch) {
+            text.back() = letter[0];
+        }
+        for (const char* code : {"UW", "WU", "LW"}) {
+            SCOPED_TRACE(std::string(code) + (endsOnABatch ? " ending on a batch" : ""));
+            const Conversion& row = *findConversion(conversionNumberForCode(code));
+            BlockConverter converter(row);
+            Bytes batch(kBatchBlocks * kBlockSize);
+            ByteBuffer output;
+            Bytes result;
+            std::size_t at = 0;
+            std::size_t counted = 0;
+            std::size_t blocks = 0;
+            convertBatches(
+                converter, batch, output,
+                [&](std::span<unsigned char> buffer) {
+                    const std::size_t count = std::min(buffer.size(), text.size() - at);
+                    std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count,
+                                buffer.begin());
+                    at += count;
+                    return count;
+                },
+                [&](std::span<const unsigned char> bytes) {
+                    // A UTF-8 routine's writes but the last start and end on a page of the
+                    // target; remapping writes each batch as it was read.
+                    EXPECT_EQ(result.size() % (converter.convertsInPlace()
+                                                   ? kBatchBlocks * kBlockSize
+                                                   : kWritePage),
+                              0U);
+                    result.insert(result.end(), bytes.begin(), bytes.end());
+                },
+                [&](std::size_t written) {
+                    counted += written;
+                    ++blocks;
+                });
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(output.span().data()) % kWritePage, 0U);
+            EXPECT_EQ(result, modelConversion(row, text));
+            EXPECT_EQ(counted, result.size());
+            // The held-back lead byte is a step of its own.
+            const bool heldLead = endsOnABatch && row.routine == Routine::DecodeUtf8;
+            EXPECT_EQ(blocks, (text.size() + kBlockSize - 1) / kBlockSize + (heldLead ? 1 : 0));
+        }
     }
 }
 
