@@ -35,7 +35,8 @@ add_command "dd bs=256K 852" "dd status=none bs=256K < $work/src.852 > $out"
 add_command "brindel-convert -c LW" "$tool -c LW < $work/src.852 > $out"
 add_command "brindel-convert -c UW" "$tool -c UW < $work/src.utf8 > $out"
 add_command "brindel-convert -c WU" "$tool -c WU < $work/src.1250 > $out"
-run_rounds "$rounds" "$out"
+# Room for the largest output (the UTF-8 text) and a little more, warmed before every run.
+run_rounds "$rounds" "$out" $(($(stat -c %s "$work/src.utf8") * 11 / 10))
 report "dd bs=256K 852" "cat 852"
 
 echo "peak memory (KiB): LW $(peak_rss_kib "$tool -c LW < $work/src.852 > $out")," \

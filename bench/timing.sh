@@ -35,13 +35,22 @@ add_command() {
 # before each run, and keeps each run's wall time and CPU time (user + system, which the other
 # processes of a busy machine disturb less), in seconds, in wall[LABEL] and cpu[LABEL] as lists.
 # The times are taken around the child alone (wait4), to the microsecond.
+#
+# Before each run a file of WARM_BYTES (default 0: none) is written beside OUT and removed, so
+# that every command finds as much recently used memory as it can need. On a virtual machine the
+# memory the system has not used for a while can be far slower to touch (the host provides it
+# anew); without this, a command that writes more than the one before it paid for that.
 declare -A wall cpu
 run_rounds() {
-    local rounds=$1 out=$2 label e c
+    local rounds=$1 out=$2 warm=${3:-0} label e c
     for label in "${labels[@]}"; do wall[$label]="" cpu[$label]=""; done
     for ((round = 1; round <= rounds; ++round)); do
         for label in "${labels[@]}"; do
             rm -f "$out"
+            if ((warm > 0)); then
+                head -c "$warm" /dev/zero > "$out.warm"
+                rm -f "$out.warm"
+            fi
             read -r e c < <(time_command "${commands[$label]}")
             wall[$label]+="$e "
             cpu[$label]+="$c "
@@ -70,13 +79,20 @@ median() {
         awk '{ v[NR] = $1 } END { printf "%.4f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# fastest LIST: the smallest of a list of numbers.
+fastest() {
+    echo "$1" | tr ' ' '\n' | grep -v '^$' | sort -g | head -n 1
+}
+
 # report BASE...: one line per command with its median wall and CPU time and their ratios to
-# each BASE's.
+# each BASE's, and then its fastest wall time with the ratio to the first BASE's fastest. On a
+# shared machine the runs of one command often fall into a fast and a slow group (the memory
+# the system hands out is at times far slower to touch); the fastest runs compare the work.
 report() {
     local label base
     printf '%-30s %8s %8s' "command" "wall" "cpu"
     for base in "$@"; do printf ' %18s' "wall/cpu vs $base"; done
-    printf '\n'
+    printf ' %18s\n' "fastest wall"
     for label in "${labels[@]}"; do
         printf '%-30s %7ss %7ss' "$label" "$(median "${wall[$label]}")" "$(median "${cpu[$label]}")"
         for base in "$@"; do
@@ -84,7 +100,8 @@ report() {
                 -v c="$(median "${cpu[$label]}")" -v d="$(median "${cpu[$base]}")" \
                 'BEGIN { printf " %8.2fx %7.2fx", a / b, (d > 0 ? c / d : 0) }'
         done
-        printf '\n'
+        awk -v a="$(fastest "${wall[$label]}")" -v b="$(fastest "${wall[$1]}")" \
+            'BEGIN { printf " %8.4fs %7.2fx\n", a, a / b }'
     done
 }
 

@@ -42,7 +42,8 @@ if [[ -x $window ]]; then
     add_command "brindel SRC OUT LW (window)" \
         "QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$work/config $window $work/src.852 $out LW"
 fi
-run_rounds "$rounds" "$out"
+# Room for the largest output (the UTF-8 text) and a little more, warmed before every run.
+run_rounds "$rounds" "$out" $(($(stat -c %s "$work/src.utf8") * 11 / 10))
 report "dd bs=256K 852" "cat 852"
 echo "UTF-8 input: $(stat -c %s "$work/src.utf8") bytes; Windows-1250 input:" \
     "$(stat -c %s "$work/src.1250") bytes (the ratios above are against the 852 file's copy)"
