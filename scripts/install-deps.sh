@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
     qt6-base-dev
-    xvfb xauth time
+    xvfb xauth time python3-minimal
     cups printer-driver-cups-pdf poppler-utils
     dpkg-dev fakeroot file desktop-file-utils appstream librsvg2-bin
 )
