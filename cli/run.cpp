@@ -216,7 +216,7 @@ void Runner::convertStream(ByteReader& in, const std::string& name)
     // The first batch is read before the conversion is chosen, for the detection to look at.
     const std::size_t firstCount = in.readFull(batch);
     int number = m_request.conversionNumber;
-    const auto sample = std::span(batch).first(std::min(firstCount, detect::kGuessSampleSize));
+    const auto sample = batch.first(std::min(firstCount, detect::kGuessSampleSize));
     if (!m_request.source) {
         const auto detected = detectConversion(name, sample, false);
         if (!detected) {

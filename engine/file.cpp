@@ -223,6 +223,40 @@ bool sameFile(const File& a, const File& b) noexcept
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+namespace {
+
+FileIdentity identityOfStatus(const struct stat& status) noexcept
+{
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+} // namespace
+
+bool FileIdentity::operator==(const FileIdentity& other) const noexcept
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+}
+
+std::optional<FileIdentity> identityOf(const std::string& path, bool followLinks) noexcept
+{
+    struct stat status{};
+    const int result = followLinks ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    if (result != 0) {
+        return std::nullopt;
+    }
+    return identityOfStatus(status);
+}
+
+std::optional<FileIdentity> identityOf(const File& file) noexcept
+{
+    struct stat status{};
+    if (!file.isOpen() || ::fstat(file.descriptor(), &status) != 0) {
+        return std::nullopt;
+    }
+    return identityOfStatus(status);
+}
+
 std::int64_t SizeOfFile(const std::string& name) noexcept
 {
     // stat first: only a regular file is opened (opening a device can act on it, and a FIFO

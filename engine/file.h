@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace brindel::engine {
 
@@ -70,6 +73,25 @@ private:
 [[nodiscard]] bool sameFile(const std::string& a, const std::string& b) noexcept;
 // True when two open files are one file (same device and inode).
 [[nodiscard]] bool sameFile(const File& a, const File& b) noexcept;
+
+// One version of one file: its device and inode, its size and the time of its last change.
+// Equal identities are the same file, unchanged as far as the system tells.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    [[nodiscard]] bool operator==(const FileIdentity& other) const noexcept;
+};
+
+// The identity of the file `path` names: with `followLinks` the file a symbolic link leads to,
+// otherwise the link itself. nullopt when it cannot be looked at.
+[[nodiscard]] std::optional<FileIdentity> identityOf(const std::string& path,
+                                                     bool followLinks) noexcept;
+// The identity of an open file.
+[[nodiscard]] std::optional<FileIdentity> identityOf(const File& file) noexcept;
 
 // The size in bytes of a regular file that can be opened for reading; 0 for a missing or
 // unreadable file and for anything that is not a regular file (a directory, a FIFO, a socket,

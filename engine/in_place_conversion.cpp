@@ -63,34 +63,6 @@ void undoBackup(BackupKind kind, const std::string& path, const std::string& bac
     }
 }
 
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    struct timespec modified
-    {
-    };
-
-    [[nodiscard]] bool operator==(const Identity& other) const noexcept
-    {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
-    }
-};
-
-std::optional<Identity> identityOf(const std::string& path) noexcept
-{
-    struct stat status
-    {
-    };
-    if (::lstat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return Identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
-}
-
 } // namespace
 
 InPlaceOutcome convertFileInPlace(Converter& converter, const std::string& path)
@@ -187,15 +159,16 @@ RestoreOutcome restoreFromBackup(Converter& converter, const std::string& path)
     if (backup == path) {
         return RestoreOutcome::IsBackup;
     }
-    const std::optional<Identity> before = identityOf(path);
-    if (!identityOf(backup)) {
+    // The names themselves, never what a link leads to.
+    const std::optional<FileIdentity> before = identityOf(path, false);
+    if (!identityOf(backup, false)) {
         return RestoreOutcome::NoBackup;
     }
     if (!before || !converter.targetMatches(backup, path)) {
         return RestoreOutcome::Edited;
     }
     // A file changed while it was compared is left alone as well.
-    if (identityOf(path) != before) {
+    if (identityOf(path, false) != before) {
         return RestoreOutcome::Edited;
     }
     if (::rename(backup.c_str(), path.c_str()) != 0) {

@@ -3,16 +3,12 @@
 #include "engine/source_reader.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace brindel::engine {
 
 bool ReadAhead::stillIs(const std::string& name) const noexcept
 {
-    struct stat status{};
-    return file.isOpen() && ::stat(name.c_str(), &status) == 0 && status.st_dev == device &&
-           status.st_ino == inode && status.st_size == size &&
-           status.st_mtim.tv_sec == modified.tv_sec && status.st_mtim.tv_nsec == modified.tv_nsec;
+    return file.isOpen() && identityOf(name, true) == identity;
 }
 
 OrFileError<ReadAhead> readAhead(const std::string& path, std::size_t size)
@@ -23,14 +19,11 @@ OrFileError<ReadAhead> readAhead(const std::string& path, std::size_t size)
     }
     ReadAhead ahead;
     // Taken before the read, so that a change while it runs counts as a change.
-    struct stat status{};
-    if (::fstat(file->descriptor(), &status) != 0) {
+    const std::optional<FileIdentity> identity = identityOf(*file);
+    if (!identity) {
         return FileError::fromErrno(FileOperation::Open, path);
     }
-    ahead.device = status.st_dev;
-    ahead.inode = status.st_ino;
-    ahead.size = status.st_size;
-    ahead.modified = status.st_mtim;
+    ahead.identity = *identity;
     ahead.bytes.resize(size);
     ahead.bytes.resize(file->readFull(ahead.bytes));
     ahead.file = std::move(*file);

@@ -7,10 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <span>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace brindel::engine {
@@ -23,14 +21,12 @@ struct ReadAhead
     File file;
     std::vector<unsigned char> bytes;
 
-    // True when `name` is still the file that was read: the same device and inode, with the
-    // same size and time of last change. A file replaced or written since is read anew.
-    [[nodiscard]] bool stillIs(const std::string& name) const noexcept;
+    // The file as it was when read, taken before the read.
+    FileIdentity identity;
 
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+    // True when `name` still leads to the file that was read, unchanged (FileIdentity). A file
+    // replaced or written since is read anew.
+    [[nodiscard]] bool stillIs(const std::string& name) const noexcept;
 };
 
 // Opens the regular file `path` without waiting (File::tryOpenRegular) and reads up to `size`
